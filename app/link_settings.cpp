@@ -1,0 +1,56 @@
+#include "app/link_settings.h"
+
+#include "app/diagnostics.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString settings_file_name = QStringLiteral("ZOR_Obj_List.ini");
+const QString password_key = QStringLiteral("link/default_password");
+const QString host_key_pattern = QStringLiteral("link/preset_host_%1");
+const int preset_host_count = 3;
+
+QString value_of(const QSettings &user, const QSettings &shipped, const QString &key)
+{
+    return (user.contains(key) ? user.value(key) : shipped.value(key)).toString();
+}
+
+} // namespace
+
+QString shipped_settings_path()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + settings_file_name;
+}
+
+QString user_settings_path()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QLatin1Char('/')
+           + settings_file_name;
+}
+
+ZOR_link_settings read_link_settings(const QString &shipped_path, const QString &user_path)
+{
+    if (!QFileInfo::exists(shipped_path))
+        write_err_line(QStringLiteral("Settings file not found: ") + shipped_path);
+    const QSettings shipped(shipped_path, QSettings::IniFormat);
+    // A missing user file reads as empty and overrides nothing.
+    const QSettings user(user_path, QSettings::IniFormat);
+
+    ZOR_link_settings settings;
+    settings.default_password = value_of(user, shipped, password_key);
+    for (int i = 1; i <= preset_host_count; ++i) {
+        const QString host = value_of(user, shipped, host_key_pattern.arg(i)).trimmed();
+        if (!host.isEmpty())
+            settings.preset_hosts << host;
+    }
+    return settings;
+}
+
+ZOR_link_settings read_link_settings()
+{
+    return read_link_settings(shipped_settings_path(), user_settings_path());
+}

@@ -1,0 +1,13 @@
+#include "app/quit_signals.h"
+#include "app/zor_obj_list.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    ZOR_Obj_List window;
+    ZOR_quit_signals quit_signals(window.quit_action());
+    window.show();
+    return application.exec();
+}

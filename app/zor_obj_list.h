@@ -1,0 +1,106 @@
+#pragma once
+
+#include "astro/zor_object.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMainWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QString>
+
+class QAction;
+class QPushButton;
+class QTimer;
+
+namespace Ui { class ZOR_Obj_List; }
+
+// The observer's console: the object form, the telescope's state and the
+// link to the telescope control web service. Its ZOR_object part is only the
+// interface through which a chosen target reaches the form.
+class ZOR_Obj_List : public QMainWindow, public ZOR_object
+{
+    Q_OBJECT
+
+public:
+    explicit ZOR_Obj_List(QWidget *parent = nullptr);
+    ~ZOR_Obj_List() override;
+
+    // File > Quit, also triggered by SIGINT and SIGTERM.
+    QAction *quit_action() const;
+
+    void set_object(QString ra, QString dec) override;
+    void set_object(QString name, QString ra, QString dec) override;
+    void set_object(QString name, QString ra, QString dec, QString epoch) override;
+
+private slots:
+    void on_actionQuit_triggered();
+    void on_zor_show_pass_btn_pressed();
+    void on_zor_show_pass_btn_released();
+    void on_zor_get_btn_clicked();
+    void on_zor_send_btn_clicked();
+    void on_zor_stop_btn_clicked();
+    void on_zor_slew_btn_clicked();
+    void on_zor_get_offset_btn_clicked();
+    void on_zor_clear_btn_clicked();
+    void on_zor_passwd_set_btn_clicked();
+    void on_zor_passwd_edt_editingFinished();
+    void on_zor_host_btn_clicked();
+    void zor_send_finish();
+    void zor_get_timer();
+    void zor_view_timer();
+    void zor_get_finish();
+    void zor_get_error(QNetworkReply::NetworkError code);
+    void zor_send_error(QNetworkReply::NetworkError code);
+    void zor_show_stat_msg();
+    void on_zor_host_edt_editingFinished();
+    void on_zor_host_cb_highlighted(QString text);
+    void on_actionClear_list_triggered();
+    void on_actionRead_and_Add_list_triggered();
+    void on_actionZOR_List_triggered();
+    void on_actionZOR_Sky_triggered();
+    void on_actionViewZOR_triggered(bool checked);
+    void on_actionAZGrid_triggered(bool checked);
+    void on_actionSave_list_triggered();
+    void on_actionInsert_Object_triggered();
+    void on_actionAdd_Object_triggered();
+    void on_actionRemove_Object_triggered();
+    void on_actionInsert_Comment_triggered();
+    void on_actionNatLang_triggered(bool checked);
+    void on_actionAbout_Qt_triggered();
+    void on_actionAbout_triggered();
+    void on_actionHelp_triggered();
+
+private:
+    static void set_button_usable(QPushButton *button, bool usable);
+
+    Ui::ZOR_Obj_List *ui;
+    QList<ZOR_object *> *objects;
+    ZOR_object *telescope;
+    QString web_host;
+    QTimer *get_timer;
+    QTimer *view_timer;
+    QElapsedTimer state_age;
+    bool get_from_timer = false;
+    int get_interval = 60000;
+    int view_interval = 500;
+    QNetworkAccessManager net_manager;
+    QNetworkReply *get_reply = nullptr;
+    QNetworkReply *send_reply = nullptr;
+    QString password;
+    int passwd_level = 0;
+    QString stat_msg;
+    QString ra_text;
+    QString dec_text;
+    QString tel_mode;
+    QString shown_mode;
+    double tel_a = 0;      // arcseconds
+    double tel_z = 0;
+    double tel_va = 0;     // arcseconds per second
+    double tel_vz = 0;
+    double off_a = 0;      // arcseconds; A offset is the azimuth correction times sin Z
+    double off_z = 0;
+    bool want_offsets = false;
+    bool want_coords = false;
+    bool state_ok = false;
+};

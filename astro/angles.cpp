@@ -1,0 +1,142 @@
+#include "astro/angles.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+double local_sidereal_time = -1.0;
+
+namespace {
+
+const double sin_latitude = 0.6902957888;
+const double cos_latitude = 0.7235272793;
+const double arcsec_per_time_sec = 15.0;
+const double arcsec_per_turn = 1296000.0;
+const double arcsec_per_half_turn = 648000.0;
+const double radians_per_arcsec = 4.84813681109536e-6;
+const double sidereal_at_reference = 23210.0;
+const double sidereal_per_solar = 1.002737909350795;
+const qint64 seconds_per_day = 86400;
+
+// Truncates towards zero and wraps like the C remainder; also safe for
+// values far outside int's range and for non-finite input.
+int truncated_remainder(double value, int modulus)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return int(std::fmod(std::trunc(value), double(modulus)));
+}
+
+// Whatever the C locale of the process says, the text has a decimal point.
+void first_comma_to_point(char *text)
+{
+    if (char *comma = std::strchr(text, ','))
+        *comma = '.';
+}
+
+double part_value(const QStringList &parts, int index)
+{
+    return index < parts.size() ? parts.at(index).toDouble() : 0.0;
+}
+
+} // namespace
+
+const char *format_dms(double arcsec)
+{
+    static char buffer[32];
+    const char sign = arcsec >= 0 || std::isnan(arcsec) ? '+' : '-';
+    double rest = std::fabs(arcsec);
+    const double degrees = std::isfinite(rest) ? std::trunc(rest / 3600) : 0.0;
+    rest = std::isfinite(rest) ? rest - degrees * 3600 : 0.0;
+    const int minutes = truncated_remainder(rest / 60, 60);
+    rest -= std::trunc(rest / 60) * 60;
+    if (rest > 59.9)
+        rest = 59.9;
+    std::snprintf(buffer, sizeof buffer, "%c%02d:%02d:%04.1f", sign,
+                  truncated_remainder(degrees, 360), minutes, rest);
+    first_comma_to_point(buffer);
+    return buffer;
+}
+
+const char *format_hms(double seconds)
+{
+    static char buffer[32];
+    double rest = std::isfinite(seconds) ? seconds : 0.0;
+    if (rest < 0)
+        rest += seconds_per_day;
+    const double hours = std::trunc(rest / 3600);
+    rest -= hours * 3600;
+    const int minutes = truncated_remainder(rest / 60, 60);
+    rest -= std::trunc(rest / 60) * 60;
+    if (rest > 59.99)
+        rest = 59.99;
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%05.2f",
+                  truncated_remainder(hours, 24), minutes, rest);
+    first_comma_to_point(buffer);
+    return buffer;
+}
+
+double parse_dms(QString text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    double value = part_value(parts, 0) * 3600;
+    double sign = 1.0;
+    // The sign belongs to the whole angle, also when the degrees read as 0.
+    if (text.simplified().startsWith(QLatin1Char('-'))) {
+        value = -value;
+        sign = -1.0;
+    }
+    if (parts.size() >= 2)
+        value += part_value(parts, 1) * 60;
+    if (parts.size() >= 3)
+        value += part_value(parts, 2);
+    return sign * value;
+}
+
+double parse_hms(QString text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    double value = part_value(parts, 0) * 3600;
+    if (parts.size() >= 2)
+        value += part_value(parts, 1) * 60;
+    if (parts.size() >= 3)
+        value += part_value(parts, 2);
+    return value;
+}
+
+void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec)
+{
+    if (local_sidereal_time < 0) {
+        a_arcsec = 0;
+        z_arcsec = 0;
+        return;
+    }
+    double hour_angle = (local_sidereal_time - ra_sec) * arcsec_per_time_sec;
+    if (hour_angle < 0)
+        hour_angle += arcsec_per_turn;
+    const double h = hour_angle * radians_per_arcsec;
+    const double d = decl_arcsec * M_PI / arcsec_per_half_turn;
+    const double cos_d = std::cos(d);
+    const double sin_d = std::sin(d);
+    const double cos_h = std::cos(h);
+    z_arcsec = std::acos(cos_d * cos_latitude * cos_h + sin_d * sin_latitude)
+               * arcsec_per_half_turn / M_PI;
+    a_arcsec = std::atan2(std::sin(h) * cos_d, cos_d * sin_latitude * cos_h - sin_d * cos_latitude)
+               * arcsec_per_half_turn / M_PI;
+}
+
+double sidereal_time_at(const QDateTime &local_time)
+{
+    // Built on each call: the time zone is that of the moment, not of the first call.
+    const QDateTime reference(QDate(2023, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const qint64 seconds = reference.msecsTo(local_time) / 1000;
+    const qint64 advance = qint64(double(seconds) * -sidereal_per_solar);
+    return double((qint64(sidereal_at_reference) - advance) % seconds_per_day);
+}
+
+void clock_sidereal_time()
+{
+    local_sidereal_time = sidereal_time_at(QDateTime::currentDateTime());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Units: R.A. and sidereal time in seconds of time; Decl., hour angle,
+// azimuth and zenith distance in arcseconds. Azimuth counts from the south,
+// positive towards the west.
+
+// Current local sidereal time of the site, seconds of time; negative while
+// it has not been determined yet.
+extern double local_sidereal_time;
+
+// "+dd:mm:ss.s" in a static buffer that the next call overwrites.
+const char *format_dms(double arcsec);
+// "hh:mm:ss.ss" in a static buffer that the next call overwrites.
+const char *format_hms(double seconds);
+
+// Both never fail: a field that is not a number counts as 0.
+double parse_dms(QString text);
+double parse_hms(QString text);
+
+// A and Z of (ra, decl) for local_sidereal_time; both 0 while it is negative.
+void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec);
+
+// Sidereal time (seconds of time, whole seconds) at a local date and time;
+// negative for instants well before 1 January 2023.
+double sidereal_time_at(const QDateTime &local_time);
+
+// Sets local_sidereal_time from the computer's clock.
+void clock_sidereal_time();

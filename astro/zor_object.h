@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// One position on the sky: a line of the object list, the telescope, or the
+// interface through which a chosen target is handed to the main window.
+// Units as in angles.h.
+class ZOR_object
+{
+public:
+    ZOR_object();
+    virtual ~ZOR_object();
+
+    // The shorter forms reach the longest one through the virtual table, so a
+    // derived class overriding only the four-text form receives them all.
+    virtual void set_object(QString ra, QString dec);
+    virtual void set_object(QString name, QString ra, QString dec);
+    virtual void set_object(QString name, QString ra, QString dec, QString epoch);
+
+    bool invalid = true;      // no usable target; the owner decides when it holds one
+    double a_arcsec = 0;
+    double z_arcsec = 0;
+    double ra_sec = 0;
+    double decl_arcsec = 0;
+    int sky_x = 0;            // marker position in the sky view, -1 when not drawn
+    int sky_y = 0;
+    QString name;
+    QString ra_str;           // the texts exactly as given
+    QString decl_str;
+    QString epoch_str;
+
+private:
+    Q_DISABLE_COPY(ZOR_object)
+};
