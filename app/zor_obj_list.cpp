@@ -134,27 +134,8 @@ void ZOR_Obj_List::on_actionAbout_Qt_triggered()
     QMessageBox::aboutQt(nullptr, QString());
 }
 
-// The telescope link and the list, sky, help, about and language commands
-// come with their windows; until then these slots do nothing.
-void ZOR_Obj_List::on_zor_show_pass_btn_pressed() {}
-void ZOR_Obj_List::on_zor_show_pass_btn_released() {}
-void ZOR_Obj_List::on_zor_get_btn_clicked() {}
-void ZOR_Obj_List::on_zor_send_btn_clicked() {}
-void ZOR_Obj_List::on_zor_stop_btn_clicked() {}
-void ZOR_Obj_List::on_zor_slew_btn_clicked() {}
-void ZOR_Obj_List::on_zor_get_offset_btn_clicked() {}
-void ZOR_Obj_List::on_zor_passwd_set_btn_clicked() {}
-void ZOR_Obj_List::on_zor_passwd_edt_editingFinished() {}
-void ZOR_Obj_List::on_zor_host_btn_clicked() {}
-void ZOR_Obj_List::zor_send_finish() {}
-void ZOR_Obj_List::zor_get_timer() {}
-void ZOR_Obj_List::zor_view_timer() {}
-void ZOR_Obj_List::zor_get_finish() {}
-void ZOR_Obj_List::zor_get_error(QNetworkReply::NetworkError) {}
-void ZOR_Obj_List::zor_send_error(QNetworkReply::NetworkError) {}
-void ZOR_Obj_List::zor_show_stat_msg() {}
-void ZOR_Obj_List::on_zor_host_edt_editingFinished() {}
-void ZOR_Obj_List::on_zor_host_cb_highlighted(QString) {}
+// The list, sky, help, about and language commands come with their windows;
+// until then these slots do nothing.
 void ZOR_Obj_List::on_actionClear_list_triggered() {}
 void ZOR_Obj_List::on_actionRead_and_Add_list_triggered() {}
 void ZOR_Obj_List::on_actionZOR_List_triggered() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astro/zor_object.h"
+#include "tcs/link_protocol.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -28,6 +29,8 @@ public:
 
     // File > Quit, also triggered by SIGINT and SIGTERM.
     QAction *quit_action() const;
+    // The telescope's position as the sky view draws it.
+    const ZOR_object &telescope_position() const;
 
     void set_object(QString ra, QString dec) override;
     void set_object(QString name, QString ra, QString dec) override;
@@ -73,6 +76,28 @@ private slots:
 
 private:
     static void set_button_usable(QPushButton *button, bool usable);
+    static void set_widget_colors(QWidget *widget, const QString &text_color,
+                                  const QString &background_color);
+
+    // Telescope link.
+    void zor_get_request();
+    void zor_send_request(const QString &command_word);
+    void zor_stop_request();
+    QNetworkReply *start_link_request(const QString &script, const ZOR_query_items &items,
+                                      void (ZOR_Obj_List::*finish)(),
+                                      void (ZOR_Obj_List::*error)(QNetworkReply::NetworkError));
+    QString link_error_text(QNetworkReply *reply) const;
+    bool body_too_large(QNetworkReply *reply) const;
+    bool host_acceptable();
+    void refuse(const QString &status_text, const QString &error_line);
+    void report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply);
+    void hasten_poll(int interval);
+    void release_reply(QNetworkReply *&reply);
+    void apply_state_reply(const ZOR_state_reply &state);
+    void show_level(int level);
+    void set_command_buttons(int level);
+    void show_state_ok(bool was_ok);
+    void show_state_not_ok(bool was_ok, const QString &first_line);
 
     Ui::ZOR_Obj_List *ui;
     QList<ZOR_object *> *objects;
