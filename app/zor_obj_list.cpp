@@ -29,6 +29,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     objects = new QList<ZOR_object *>;
 
     get_timer = new QTimer(this);
+    get_timer->setObjectName(QStringLiteral("get_timer"));
     get_timer->setSingleShot(true);
     get_interval = 60000;
     get_timer->setInterval(get_interval);
@@ -41,6 +42,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
 
     view_interval = 500;
     view_timer = new QTimer(this);
+    view_timer->setObjectName(QStringLiteral("view_timer"));
     view_timer->setSingleShot(true);
     view_timer->setInterval(view_interval);
     connect(view_timer, &QTimer::timeout, this, &ZOR_Obj_List::zor_view_timer);

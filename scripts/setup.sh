@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make
+  cmake g++ make pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libcpp-httplib-dev
   fonts-dejavu-core
