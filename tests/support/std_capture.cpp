@@ -23,6 +23,13 @@ StdCapture::~StdCapture()
     ::dup2(saved_err, STDERR_FILENO);
     ::close(saved_out);
     ::close(saved_err);
+    // What was caught, test failures included, still reaches the test log.
+    const QByteArray caught_out = read_all(out_file);
+    const QByteArray caught_err = read_all(err_file);
+    std::fwrite(caught_out.constData(), 1, size_t(caught_out.size()), stdout);
+    std::fwrite(caught_err.constData(), 1, size_t(caught_err.size()), stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 QByteArray StdCapture::out()

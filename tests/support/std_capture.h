@@ -4,7 +4,8 @@
 #include <QTemporaryFile>
 
 // Redirects the process's standard output and standard error into files
-// while it lives, so a test can read the lines the program writes.
+// while it lives, so a test can read the lines the program writes; at the
+// end everything caught is passed on to the real streams.
 class StdCapture
 {
 public:

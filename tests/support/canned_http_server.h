@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// An HTTP server on 127.0.0.1 that answers each request with the next
+// canned answer (the last one repeats) and records the request lines.
+class CannedHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { reply, hang, drop };
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        Kind kind = Kind::reply;
+    };
+
+    explicit CannedHttpServer(QObject *parent = nullptr);
+
+    QString host() const;   // "127.0.0.1:port"
+    void set_answers(const QList<Answer> &answers);
+    static Answer ok(const QByteArray &body) { return {200, body, Kind::reply}; }
+
+    QStringList requests;   // "GET /path?query", in arrival order
+
+signals:
+    void request_arrived();
+
+private:
+    void read_request(QTcpSocket *socket);
+
+    QTcpServer server;
+    QList<Answer> answers;
+    int answered = 0;
+};

@@ -1,0 +1,154 @@
+#include "app/link_settings.h"
+#include "app/zor_obj_list.h"
+#include "astro/angles.h"
+
+#include "std_capture.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+// The whole path: the program polling and commanding the telescope
+// simulator over real HTTP on the loopback interface.
+class TestLinkSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void point_and_stop();
+
+private:
+    template<typename T> T *child(const char *name) const
+    {
+        T *object = window->findChild<T *>(QString::fromLatin1(name));
+        if (!object)
+            qFatal("no %s", name);
+        return object;
+    }
+    QString state_text() const { return child<QLabel>("zor_state_lab")->text(); }
+    bool wait_until(const std::function<bool()> &condition, int ms = 10000);
+
+    QProcess simulator;
+    QString host;
+    QByteArray simulator_log;
+    std::unique_ptr<StdCapture> capture;
+    ZOR_Obj_List *window = nullptr;
+};
+
+bool TestLinkSimulator::wait_until(const std::function<bool()> &condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void TestLinkSimulator::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
+    QFile settings(user_settings_path());
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[link]\ndefault_password=xyz\n");
+}
+
+void TestLinkSimulator::init()
+{
+    simulator.start(QStringLiteral(ZOR_SIM_EXECUTABLE),
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
+                     QStringLiteral(ZOR_RUNTIME_DIR "/zor_tcs_sim.ini")});
+    QVERIFY(simulator.waitForStarted());
+    const QRegularExpression listening(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!listening.match(QString::fromLatin1(simulator_log)).hasMatch() && waited.elapsed() < 10000) {
+        simulator.waitForReadyRead(100);
+        simulator_log += simulator.readAllStandardOutput();
+    }
+    const QRegularExpressionMatch match = listening.match(QString::fromLatin1(simulator_log));
+    QVERIFY2(match.hasMatch(), simulator_log.constData());
+    host = match.captured(1);
+
+    capture.reset(new StdCapture);
+    window = new ZOR_Obj_List;
+    window->show();
+}
+
+void TestLinkSimulator::cleanup()
+{
+    delete window;
+    capture.reset();
+    simulator.terminate();
+    QVERIFY(simulator.waitForFinished(10000));
+    simulator_log += simulator.readAllStandardOutput();
+    QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(simulator.exitCode(), 0);
+    QVERIFY(simulator_log.endsWith("zor_tcs_sim stopped\n"));
+    QVERIFY(simulator_log.contains("Pass=****"));
+    QVERIFY2(!simulator_log.contains("operate") && !simulator_log.contains("xyz"), simulator_log.constData());
+}
+
+void TestLinkSimulator::point_and_stop()
+{
+    auto *host_edit = child<QLineEdit>("zor_host_edt");
+    host_edit->setFocus();
+    host_edit->setText(host);
+    QTest::keyClick(host_edit, Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>("zor_host_btn"), Qt::LeftButton);
+
+    // An unknown password sees the telescope at level 1.
+    QVERIFY(wait_until([&] { return state_text() == QLatin1String("Stopped"); }));
+    QCOMPARE(child<QLabel>("zor_level_lab")->text(), QStringLiteral("Passwd Level = 1 "));
+    QVERIFY(!child<QPushButton>("zor_send_btn")->isEnabled());
+
+    child<QLineEdit>("zor_passwd_edt")->setText(QStringLiteral("operate"));
+    QTest::mouseClick(child<QPushButton>("zor_passwd_set_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return child<QLabel>("zor_level_lab")->text() == QLatin1String("Passwd Level = 4 "); }));
+    for (const char *name : {"zor_send_btn", "zor_stop_btn", "zor_slew_btn"})
+        QVERIFY2(child<QPushButton>(name)->isEnabled(), name);
+
+    // Half an hour west of the meridian, 30 degrees north: well inside the working zone.
+    child<QLineEdit>("zor_obj_edt")->setText(QStringLiteral("Test star"));
+    child<QLineEdit>("zor_ra_edt")->setText(QString::fromLatin1(format_hms(local_sidereal_time - 1800)));
+    child<QLineEdit>("zor_decl_edt")->setText(QStringLiteral("+30:00:00"));
+    child<QLineEdit>("zor_epoch_edt")->setText(QStringLiteral("2000.0"));
+    QTest::mouseClick(child<QPushButton>("zor_slew_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] {
+        return child<QStatusBar>("statusbar")->currentMessage().startsWith(QLatin1String("Pointing to Test star"));
+    }));
+    QVERIFY(wait_until([&] { return state_text() == QLatin1String("Pointing"); }));
+    auto *label = child<QLabel>("zor_state_lab");
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::blue));
+
+    // Between polls the marker moves on from the reported speeds.
+    const ZOR_object &telescope = window->telescope_position();
+    QSet<double> positions;
+    simulator.waitForReadyRead(50);
+    simulator_log += simulator.readAllStandardOutput();
+    const int log_before = simulator_log.count('\n');
+    for (int i = 0; i < 20 && state_text() == QLatin1String("Pointing"); ++i) {
+        positions << telescope.a_arcsec;
+        QTest::qWait(100);
+    }
+    simulator_log += simulator.readAllStandardOutput();
+    const int polls = simulator_log.count('\n') - log_before;
+    QVERIFY2(positions.size() > polls + 1,
+             qPrintable(QStringLiteral("%1 positions, %2 polls").arg(positions.size()).arg(polls)));
+
+    QTest::mouseClick(child<QPushButton>("zor_stop_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return state_text() == QLatin1String("Stopped"); }, 15000));
+    const QByteArray out = capture->out();
+    QVERIFY2(out.contains("\nStopping the telescope\nState=Ok\n"), out.constData());
+}
+
+QTEST_MAIN(TestLinkSimulator)
+#include "test_link_simulator.moc"
