@@ -2,6 +2,7 @@
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
 
+#include "simulator_process.h"
 #include "std_capture.h"
 
 #include <QtTest>
@@ -32,9 +33,7 @@ private:
     QString state_text() const { return child<QLabel>("zor_state_lab")->text(); }
     bool wait_until(const std::function<bool()> &condition, int ms = 10000);
 
-    QProcess simulator;
-    QString host;
-    QByteArray simulator_log;
+    SimulatorProcess simulator;
     std::unique_ptr<StdCapture> capture;
     ZOR_Obj_List *window = nullptr;
 };
@@ -62,21 +61,7 @@ void TestLinkSimulator::initTestCase()
 
 void TestLinkSimulator::init()
 {
-    simulator.start(QStringLiteral(ZOR_SIM_EXECUTABLE),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--config"),
-                     QStringLiteral(ZOR_RUNTIME_DIR "/zor_tcs_sim.ini")});
-    QVERIFY(simulator.waitForStarted());
-    const QRegularExpression listening(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!listening.match(QString::fromLatin1(simulator_log)).hasMatch() && waited.elapsed() < 10000) {
-        simulator.waitForReadyRead(100);
-        simulator_log += simulator.readAllStandardOutput();
-    }
-    const QRegularExpressionMatch match = listening.match(QString::fromLatin1(simulator_log));
-    QVERIFY2(match.hasMatch(), simulator_log.constData());
-    host = match.captured(1);
-
+    QVERIFY(simulator.start());
     capture.reset(new StdCapture);
     window = new ZOR_Obj_List;
     window->show();
@@ -86,21 +71,17 @@ void TestLinkSimulator::cleanup()
 {
     delete window;
     capture.reset();
-    simulator.terminate();
-    QVERIFY(simulator.waitForFinished(10000));
-    simulator_log += simulator.readAllStandardOutput();
-    QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(simulator.exitCode(), 0);
-    QVERIFY(simulator_log.endsWith("zor_tcs_sim stopped\n"));
-    QVERIFY(simulator_log.contains("Pass=****"));
-    QVERIFY2(!simulator_log.contains("operate") && !simulator_log.contains("xyz"), simulator_log.constData());
+    QVERIFY(simulator.stop());
+    const QByteArray log = simulator.log();
+    QVERIFY(log.contains("Pass=****"));
+    QVERIFY2(!log.contains("operate") && !log.contains("xyz"), log.constData());
 }
 
 void TestLinkSimulator::point_and_stop()
 {
     auto *host_edit = child<QLineEdit>("zor_host_edt");
     host_edit->setFocus();
-    host_edit->setText(host);
+    host_edit->setText(simulator.host());
     QTest::keyClick(host_edit, Qt::Key_Return);
     QTest::mouseClick(child<QPushButton>("zor_host_btn"), Qt::LeftButton);
 
@@ -132,15 +113,13 @@ void TestLinkSimulator::point_and_stop()
     // Between polls the marker moves on from the reported speeds.
     const ZOR_object &telescope = window->telescope_position();
     QSet<double> positions;
-    simulator.waitForReadyRead(50);
-    simulator_log += simulator.readAllStandardOutput();
-    const int log_before = simulator_log.count('\n');
+    QTest::qWait(50);
+    const int log_before = simulator.log().count('\n');
     for (int i = 0; i < 20 && state_text() == QLatin1String("Pointing"); ++i) {
         positions << telescope.a_arcsec;
         QTest::qWait(100);
     }
-    simulator_log += simulator.readAllStandardOutput();
-    const int polls = simulator_log.count('\n') - log_before;
+    const int polls = simulator.log().count('\n') - log_before;
     QVERIFY2(positions.size() > polls + 1,
              qPrintable(QStringLiteral("%1 positions, %2 polls").arg(positions.size()).arg(polls)));
 
