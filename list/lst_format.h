@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The .lst object list format: one list line per text line. An object line
+// starts with the three digit groups of its R.A.; its fields are separated by
+// ':', ';' and '#', and inside the R.A. and Decl. fields blanks separate the
+// hours (degrees), minutes and seconds. Any other line is a comment and
+// carries no target.
+
+// Whether a line starts like an object line (optional white space, then three
+// groups of digits separated by white space).
+bool is_object_line(const QString &line);
+
+// What an object line says; `target` is false for a line that is no target.
+struct ZOR_lst_entry
+{
+    bool target = false;
+    QString name;
+    QString ra;      // with colons, e.g. 00:42:44.3
+    QString dec;
+    QString epoch;
+};
+
+ZOR_lst_entry parse_lst_line(const QString &line);
+
+// An epoch written as a date such as 15-Mar-2021 as a decimal year with one
+// decimal ("2021.2"); any other text, and a date that does not exist, as it is.
+QString epoch_from_date(const QString &epoch);
+
+// Whether R.A. and Decl. texts describe an object (they start with a digit,
+// the Decl. after any run of signs, and have two or more characters each).
+bool describes_object(const QString &ra, const QString &dec);
+
+// The lines the list writes: " %1 : %2 ; %3 # name" and "# text".
+QString object_line_text(const QString &name, const QString &ra, const QString &dec, const QString &epoch);
+QString comment_line_text(const QString &text);
