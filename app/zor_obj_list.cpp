@@ -4,7 +4,10 @@
 #include "app/diagnostics.h"
 #include "app/eye_icon.h"
 #include "app/link_settings.h"
+#include "list/lst_format.h"
 #include "astro/angles.h"
+#include "list/zor_list.h"
+#include "sky/zor_sky.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -27,6 +30,20 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     telescope = new ZOR_object;
     telescope->name = QStringLiteral("Telescope");
     objects = new QList<ZOR_object *>;
+
+    list_window = new ZOR_list(nullptr, objects);
+    sky_window = new ZOR_sky(nullptr, objects, telescope);
+    list_window->set_sky(sky_window);
+    list_window->set_target(this);
+    connect(ui->actionQuit, &QAction::triggered, list_window, &QWidget::close);
+    list_window->show();
+    list_window->move(100, 10);
+    sky_window->set_list(list_window);
+    connect(ui->actionQuit, &QAction::triggered, sky_window, &QWidget::close);
+    sky_window->show();
+    sky_window->set_view_zor(true);
+    sky_window->set_az_grid(true);
+    sky_window->move(300, 100);
 
     get_timer = new QTimer(this);
     get_timer->setObjectName(QStringLiteral("get_timer"));
@@ -75,6 +92,9 @@ ZOR_Obj_List::~ZOR_Obj_List()
 {
     write_out_line(QStringLiteral("ZOR_Obj_List stop ") + now_text());
     delete ui;
+    // The windows that point into the list go before it.
+    delete sky_window;
+    delete list_window;
     qDeleteAll(*objects);
     delete objects;
     delete telescope;
@@ -136,19 +156,85 @@ void ZOR_Obj_List::on_actionAbout_Qt_triggered()
     QMessageBox::aboutQt(nullptr, QString());
 }
 
-// The list, sky, help, about and language commands come with their windows;
-// until then these slots do nothing.
-void ZOR_Obj_List::on_actionClear_list_triggered() {}
-void ZOR_Obj_List::on_actionRead_and_Add_list_triggered() {}
-void ZOR_Obj_List::on_actionZOR_List_triggered() {}
-void ZOR_Obj_List::on_actionZOR_Sky_triggered() {}
-void ZOR_Obj_List::on_actionViewZOR_triggered(bool) {}
-void ZOR_Obj_List::on_actionAZGrid_triggered(bool) {}
-void ZOR_Obj_List::on_actionSave_list_triggered() {}
-void ZOR_Obj_List::on_actionInsert_Object_triggered() {}
-void ZOR_Obj_List::on_actionAdd_Object_triggered() {}
-void ZOR_Obj_List::on_actionRemove_Object_triggered() {}
-void ZOR_Obj_List::on_actionInsert_Comment_triggered() {}
+// ---- Menu commands ---------------------------------------------------------
+
+void ZOR_Obj_List::on_actionClear_list_triggered()
+{
+    if (list_window->isHidden())
+        list_window->show();
+    list_window->on_zor_clr_lst_btn_clicked();
+}
+
+void ZOR_Obj_List::on_actionRead_and_Add_list_triggered()
+{
+    list_window->on_zor_get_lst_btn_clicked();
+    if (list_window->isHidden())
+        list_window->show();
+}
+
+void ZOR_Obj_List::on_actionSave_list_triggered()
+{
+    list_window->save_list();
+}
+
+void ZOR_Obj_List::on_actionZOR_List_triggered()
+{
+    list_window->setVisible(!list_window->isVisible());
+}
+
+void ZOR_Obj_List::on_actionZOR_Sky_triggered()
+{
+    sky_window->setVisible(!sky_window->isVisible());
+}
+
+void ZOR_Obj_List::on_actionViewZOR_triggered(bool checked)
+{
+    sky_window->set_view_zor(checked);
+}
+
+void ZOR_Obj_List::on_actionAZGrid_triggered(bool checked)
+{
+    sky_window->set_az_grid(checked);
+}
+
+void ZOR_Obj_List::on_actionAdd_Object_triggered()
+{
+    insert_from_form(objects->size());
+}
+
+void ZOR_Obj_List::on_actionInsert_Object_triggered()
+{
+    insert_from_form(objects->isEmpty() ? 0 : qMax(0, list_window->current_row()));
+}
+
+// With no current row the comment goes to the top, as an object would.
+void ZOR_Obj_List::on_actionInsert_Comment_triggered()
+{
+    const int row = objects->isEmpty() ? 0 : qMax(0, list_window->current_row());
+    list_window->insert_comment(row, ui->zor_obj_edt->text().trimmed());
+}
+
+void ZOR_Obj_List::on_actionRemove_Object_triggered()
+{
+    if (!objects->isEmpty())
+        list_window->remove_line(list_window->current_row());
+}
+
+// Unusable coordinates turn the form's name into a comment line.
+void ZOR_Obj_List::insert_from_form(int row)
+{
+    const QString ra = ui->zor_ra_edt->text().simplified();
+    const QString dec = ui->zor_decl_edt->text().simplified();
+    const QString epoch = ui->zor_epoch_edt->text().simplified();
+    const QString name = ui->zor_obj_edt->text().trimmed();
+    if (describes_object(ra, dec))
+        list_window->insert_object(row, name, ra, dec, epoch);
+    else
+        list_window->insert_comment(row, name);
+}
+
+// The help, about and language commands come with their windows; until then
+// these slots do nothing.
 void ZOR_Obj_List::on_actionNatLang_triggered(bool) {}
 void ZOR_Obj_List::on_actionAbout_triggered() {}
 void ZOR_Obj_List::on_actionHelp_triggered() {}

@@ -13,6 +13,8 @@
 class QAction;
 class QPushButton;
 class QTimer;
+class ZOR_list;
+class ZOR_sky;
 
 namespace Ui { class ZOR_Obj_List; }
 
@@ -75,6 +77,7 @@ private slots:
     void on_actionHelp_triggered();
 
 private:
+    void insert_from_form(int row);
     static void set_button_usable(QPushButton *button, bool usable);
     static void set_widget_colors(QWidget *widget, const QString &text_color,
                                   const QString &background_color);
@@ -100,6 +103,8 @@ private:
     void show_state_not_ok(bool was_ok, const QString &first_line);
 
     Ui::ZOR_Obj_List *ui;
+    ZOR_list *list_window;
+    ZOR_sky *sky_window;
     QList<ZOR_object *> *objects;
     ZOR_object *telescope;
     QString web_host;

@@ -1,6 +1,6 @@
 #include "astro/angles.h"
 
-#include <QStringList>
+#include <QVector>
 
 #include <cmath>
 #include <cstdio>
@@ -36,7 +36,7 @@ void first_comma_to_point(char *text)
         *comma = '.';
 }
 
-double part_value(const QStringList &parts, int index)
+double part_value(const QVector<QStringRef> &parts, int index)
 {
     return index < parts.size() ? parts.at(index).toDouble() : 0.0;
 }
@@ -80,7 +80,7 @@ const char *format_hms(double seconds)
 
 double parse_dms(QString text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     double value = part_value(parts, 0) * 3600;
     double sign = 1.0;
     // The sign belongs to the whole angle, also when the degrees read as 0.
@@ -97,7 +97,7 @@ double parse_dms(QString text)
 
 double parse_hms(QString text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     double value = part_value(parts, 0) * 3600;
     if (parts.size() >= 2)
         value += part_value(parts, 1) * 60;

@@ -6,6 +6,7 @@
 
 #include "app/diagnostics.h"
 #include "astro/angles.h"
+#include "sky/zor_sky.h"
 
 #include <QMessageBox>
 #include <QNetworkRequest>
@@ -164,6 +165,7 @@ void ZOR_Obj_List::zor_get_finish()
         first_line = state.first_line;
         apply_state_reply(state);
         telescope->invalid = false;
+        sky_window->telescope_moved();
         if (get_from_timer) {
             get_interval = adapted_poll_interval(get_interval, tel_mode, shown_mode, state_ok, tel_va, tel_vz);
             get_from_timer = false;
@@ -294,6 +296,7 @@ void ZOR_Obj_List::zor_view_timer()
     const double seconds = state_age.elapsed() / 1000.0;
     telescope->a_arcsec = tel_a + tel_va * seconds;
     telescope->z_arcsec = tel_z + tel_vz * seconds;
+    sky_window->telescope_moved();
     view_timer->start(view_interval);
 }
 

@@ -1,0 +1,247 @@
+#include "list/zor_list.h"
+#include "ui_zor_list.h"
+
+#include "app/diagnostics.h"
+#include "astro/zor_object.h"
+#include "list/lst_format.h"
+#include "sky/zor_sky.h"
+
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QTextStream>
+
+ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
+    : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
+{
+    ui->setupUi(this);
+    QLocale::setDefault(QLocale(QLocale::C, QLocale::AnyCountry));
+    // One font, one line each: the view need not measure every item before
+    // it paints, which matters for catalogues of many thousand lines.
+    ui->zor_obj_lst->setUniformItemSizes(true);
+    connect(ui->zor_obj_lst, &QListWidget::itemClicked, this, &ZOR_list::zor_list_click);
+    connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
+}
+
+ZOR_list::~ZOR_list()
+{
+    delete ui;
+}
+
+void ZOR_list::set_sky(ZOR_sky *sky_view)
+{
+    sky = sky_view;
+}
+
+void ZOR_list::set_target(ZOR_object *receiver)
+{
+    target = receiver;
+}
+
+void ZOR_list::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+void ZOR_list::hand_over(const ZOR_object *record)
+{
+    if (target)
+        target->set_object(record->name, record->ra_str, record->decl_str, record->epoch_str);
+}
+
+// ---- Choosing ---------------------------------------------------------------
+
+void ZOR_list::zor_list_click(QListWidgetItem *item)
+{
+    const int row = ui->zor_obj_lst->row(item);
+    const ZOR_object *record = objects->value(row);
+    if (record && !record->invalid) {
+        if (row == last_row)
+            hand_over(record);
+        if (sky)
+            sky->select_row(row);
+    }
+    last_row = row;
+}
+
+void ZOR_list::zor_list_doubleclick(QListWidgetItem *item)
+{
+    const int row = ui->zor_obj_lst->row(item);
+    const ZOR_object *record = objects->value(row);
+    if (record && !record->invalid) {
+        hand_over(record);
+        if (sky)
+            sky->select_row(row);
+    }
+    last_row = row;
+}
+
+void ZOR_list::zor_list_choice(int row)
+{
+    if (row < 0 || row >= objects->size() || objects->at(row)->invalid)
+        return;
+    hand_over(objects->at(row));
+    if (sky)
+        sky->select_row(row);
+}
+
+void ZOR_list::select_from_sky(int row)
+{
+    if (row < 0 || row >= ui->zor_obj_lst->count())
+        return;
+    ui->zor_obj_lst->setCurrentRow(row);
+    const ZOR_object *record = objects->value(row);
+    if (record && !record->invalid && row == last_row)
+        hand_over(record);
+    last_row = row;
+}
+
+void ZOR_list::on_zor_clr_lst_btn_clicked()
+{
+    ui->zor_obj_lst->clear();
+    while (!objects->isEmpty())
+        delete objects->takeLast();
+    if (sky)
+        sky->select_row(-1);
+}
+
+void ZOR_list::resizeEvent(QResizeEvent *event)
+{
+    if (first_resize) {
+        first_resize = false;
+        return;
+    }
+    const QSize change = event->size() - event->oldSize();
+    ui->zor_obj_lst->resize(ui->zor_obj_lst->size() + change);
+    ui->zor_btn_box->resize(ui->zor_btn_box->width() + change.width(), ui->zor_btn_box->height());
+}
+
+// ---- Reading --------------------------------------------------------------
+
+void ZOR_list::on_zor_get_lst_btn_clicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Choose objects list file"), QString(),
+        QStringLiteral(".lst(*.lst);;") + tr("All files(*.*)"));
+    if (!path.isEmpty())
+        read_file(path);
+}
+
+bool ZOR_list::read_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        report_file_error(tr("Cannot read the objects list"), path, file.errorString());
+        return false;
+    }
+    QTextStream stream(&file);
+    QStringList lines;
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    // The records and the lines are appended together, record i for line i.
+    objects->reserve(objects->size() + lines.size());
+    for (const QString &line : qAsConst(lines)) {
+        auto *record = new ZOR_object;
+        const ZOR_lst_entry entry = parse_lst_line(line);
+        if (entry.target) {
+            record->set_object(entry.name, entry.ra, entry.dec, entry.epoch);
+            record->invalid = false;
+        }
+        objects->append(record);
+    }
+    ui->zor_obj_lst->addItems(lines);
+    if (sky)
+        sky->list_changed();
+    last_file = path;
+    return true;
+}
+
+// ---- Editing --------------------------------------------------------------
+
+int ZOR_list::current_row() const
+{
+    return objects->isEmpty() ? 0 : ui->zor_obj_lst->currentRow();
+}
+
+void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QString epoch)
+{
+    const int count = objects->size();
+    if (row < 0 || (count == 0 && row > 0) || row > count)
+        return;
+    auto *record = new ZOR_object;
+    QString line;
+    if (describes_object(ra, dec)) {
+        record->set_object(name, ra, dec, epoch);
+        record->invalid = false;
+        line = object_line_text(name, ra, dec, epoch);
+    } else {
+        line = comment_line_text(name);
+    }
+    objects->insert(row, record);
+    ui->zor_obj_lst->insertItem(row, line);
+    ui->zor_obj_lst->setCurrentRow(row);
+    last_row = row;
+    if (sky)
+        sky->list_changed();
+}
+
+void ZOR_list::insert_comment(int row, QString text)
+{
+    insert_object(row, text, QString(), QString(), QStringLiteral("2000.0"));
+}
+
+void ZOR_list::remove_line(int row)
+{
+    if (row < 0 || row >= objects->size())
+        return;
+    delete objects->takeAt(row);
+    delete ui->zor_obj_lst->takeItem(row);
+    last_row = current_row();
+    if (sky)
+        sky->list_changed();
+}
+
+// ---- Saving ---------------------------------------------------------------
+
+void ZOR_list::save_list()
+{
+    if (ui->zor_obj_lst->count() == 0)
+        return;
+    QFileDialog dialog(this, QString(), QString(), QString());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral(".lst(*.lst)"), tr("All files(*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("lst"));
+    if (!last_file.isNull())
+        dialog.selectFile(last_file);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    write_file(dialog.selectedFiles().first());
+}
+
+bool ZOR_list::write_file(const QString &path)
+{
+    // The old file is replaced only by a complete new one.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
+            stream << ui->zor_obj_lst->item(i)->text() << '\n';
+        stream.flush();
+        if (stream.status() == QTextStream::Ok && file.commit()) {
+            last_file = path;
+            return true;
+        }
+    }
+    report_file_error(tr("Cannot save the objects list"), path, file.errorString());
+    return false;
+}
+
+void ZOR_list::report_file_error(const QString &what, const QString &path, const QString &reason)
+{
+    write_err_line(what + QStringLiteral(" ") + path + QStringLiteral(": ") + reason);
+    QMessageBox::warning(this, windowTitle(), what + QStringLiteral("\n") + path + QStringLiteral("\n") + reason);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+class QListWidgetItem;
+class ZOR_object;
+class ZOR_sky;
+
+namespace Ui { class ZOR_list; }
+
+// The object list: one line per record of the shared list, record i for
+// line i. A first click on an object line marks it on the sky, a second
+// click (or a double-click) hands it to the target, the main window.
+class ZOR_list : public QFrame
+{
+    Q_OBJECT
+
+public:
+    ZOR_list(QWidget *parent, QList<ZOR_object *> *objects);
+    ~ZOR_list() override;
+
+    void set_sky(ZOR_sky *sky_view);
+    void set_target(ZOR_object *receiver);
+    void retranslate();
+    void select_from_sky(int row);
+
+    int current_row() const;
+    void insert_object(int row, QString name, QString ra, QString dec, QString epoch);
+    void insert_comment(int row, QString text);
+    void remove_line(int row);
+    void save_list();
+
+    // Without dialogs; a failure is reported to the observer and false returned.
+    bool read_file(const QString &path);
+    bool write_file(const QString &path);
+
+    QString last_file_name() const { return last_file; }
+
+protected slots:
+    void resizeEvent(QResizeEvent *event) override;
+
+public slots:
+    void on_zor_clr_lst_btn_clicked();
+    void on_zor_get_lst_btn_clicked();
+    void zor_list_choice(int row);
+    void zor_list_click(QListWidgetItem *item);
+    void zor_list_doubleclick(QListWidgetItem *item);
+
+private:
+    void hand_over(const ZOR_object *record);
+    void report_file_error(const QString &what, const QString &path, const QString &reason);
+
+    Ui::ZOR_list *ui;
+    ZOR_sky *sky = nullptr;
+    ZOR_object *target = nullptr;
+    QList<ZOR_object *> *objects;
+    QString last_file;
+    bool first_resize = true;
+    int last_row = -1;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "sky/sky_geometry.h"
+
+#include <QFrame>
+#include <QImage>
+#include <QList>
+#include <QVector>
+
+class ZOR_list;
+class ZOR_object;
+
+namespace Ui { class ZOR_sky; }
+
+// The visible sky as a disc in horizontal coordinates: the grid, the objects
+// of the list inside the working zone, the telescope and the selected object.
+// The picture is rebuilt on every paint from the list, the telescope record
+// and the local sidereal time.
+class ZOR_sky : public QFrame
+{
+    Q_OBJECT
+
+public:
+    ZOR_sky(QWidget *parent, QList<ZOR_object *> *objects, ZOR_object *telescope);
+    ~ZOR_sky() override;
+
+    void retranslateUi();
+    void set_view_zor(bool on);
+    void set_az_grid(bool on);
+    void set_list(ZOR_list *list);
+
+    void select_row(int row);
+    void list_changed();
+    void telescope_moved();
+
+    // Index of the selected line, -1 for none.
+    int selected_row() const { return selected; }
+
+protected slots:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void az_to_pixel(double a_arcsec, double z_arcsec, int *x, int *y) const;
+    void update_positions();
+    bool objects_drawable() const;
+    const QImage &background(int s);
+    void stamp_objects(QImage &canvas, int m);
+    void draw_telescope(QPainter &painter, QPen pen, int m, int pen_width) const;
+    void draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, int pen_width) const;
+
+    Ui::ZOR_sky *ui;
+    ZOR_list *list_window = nullptr;
+    int view_w;
+    int view_h;
+    QList<ZOR_object *> *objects;
+    int selected = -1;
+    ZOR_object *telescope;
+    bool all_sky = false;
+    bool view_zor = true;
+    bool az_grid = false;
+    bool ha_grid = true;
+
+    // The disc and the grid depend only on the drawing size, the projection,
+    // the grid and whether the sidereal time is known: drawn once, reused.
+    QImage background_image;
+    QVector<int> background_key;
+    // Pixels of one object mark relative to its centre, as the ellipse draws them.
+    QVector<QPoint> mark_pixels;
+    int mark_pixels_size = 0;
+};
