@@ -3,6 +3,7 @@
 #include "astro/angles.h"
 
 #include "canned_http_server.h"
+#include "modal_box_closer.h"
 #include "std_capture.h"
 
 #include <QtTest>
@@ -21,31 +22,6 @@ QByteArray state_body(int level, const char *mode, const QByteArray &extra = QBy
 {
     return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
 }
-
-// Closes the next modal box as soon as it is up, noting what it said.
-struct BoxCloser
-{
-    QString title;
-    QString text;
-    bool seen = false;
-
-    void arm()
-    {
-        QTimer::singleShot(50, [this] { poll(); });
-    }
-    void poll()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            arm();
-            return;
-        }
-        seen = true;
-        title = box->windowTitle();
-        text = box->text();
-        box->done(QMessageBox::Ok);
-    }
-};
 
 } // namespace
 
@@ -466,7 +442,7 @@ void TestLinkWindow::failed_request()
     set_host(server->host());
     // A request the observer asked for while the poll timer waits.
     QVERIFY(get_timer()->isActive());
-    BoxCloser closer;
+    ModalBoxCloser closer;
     closer.arm();
     QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
     QVERIFY(wait_until([&] { return closer.seen; }, 15000));

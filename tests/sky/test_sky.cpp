@@ -1,0 +1,499 @@
+#include "astro/angles.h"
+#include "astro/zor_object.h"
+#include "sky/sky_geometry.h"
+#include "sky/zor_sky.h"
+
+#include "sky_reference.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const double degree = 3600;
+
+// A list record at a given A and Z for the sidereal time in force.
+ZOR_object *object_at(double a_deg, double z_deg, const QString &name = QStringLiteral("obj"))
+{
+    // Invert the site's horizontal coordinates to R.A. and Decl.
+    const double sin_phi = 0.6902957888;
+    const double cos_phi = 0.7235272793;
+    const double a = a_deg * M_PI / 180;
+    const double z = z_deg * M_PI / 180;
+    const double sin_d = sin_phi * std::cos(z) - cos_phi * std::sin(z) * std::cos(a);
+    const double hour_angle = std::atan2(std::sin(z) * std::sin(a), cos_phi * std::cos(z) + sin_phi * std::sin(z) * std::cos(a));
+    auto *record = new ZOR_object;
+    record->name = name;
+    record->epoch_str = QStringLiteral("2000.0");
+    record->ra_sec = local_sidereal_time - hour_angle * 180 / M_PI * 240;
+    record->decl_arcsec = std::asin(sin_d) * 180 / M_PI * degree;
+    record->invalid = false;
+    return record;
+}
+
+QImage render(QWidget &widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+bool dark(QRgb pixel)
+{
+    return qAlpha(pixel) > 0 && qGray(pixel) < 100;
+}
+
+} // namespace
+
+class TestSky : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void projection_data();
+    void projection();
+    void mark_sizes_data();
+    void mark_sizes();
+    void zone_edges_data();
+    void zone_edges();
+    void az_grid_radii_data();
+    void az_grid_radii();
+    void az_grid_lines();
+    void ha_grid_is_fixed_on_the_sky();
+    void ha_grid_without_sidereal_time();
+
+    void rendered_features();
+    void same_pixels_as_direct_drawing_data();
+    void same_pixels_as_direct_drawing();
+    void only_disc_and_grid_data();
+    void only_disc_and_grid();
+    void text_block_without_cross_outside_zone();
+    void small_paint_area_draws_nothing();
+
+    void pick_distance_data();
+    void pick_distance();
+    void pick_order_and_skips();
+    void select_row_clamps_data();
+    void select_row_clamps();
+    void list_changed_clamps();
+    void telescope_moved_on_empty_list();
+
+private:
+    void paint_once();
+
+    QList<ZOR_object *> objects;
+    ZOR_object telescope;
+    std::unique_ptr<ZOR_sky> sky;
+};
+
+void TestSky::init()
+{
+    local_sidereal_time = 30000;
+    telescope.invalid = false;
+    telescope.a_arcsec = 45 * degree;
+    telescope.z_arcsec = 40 * degree;
+    sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
+    sky->set_view_zor(true);
+    sky->set_az_grid(true);
+}
+
+void TestSky::cleanup()
+{
+    sky.reset();
+    qDeleteAll(objects);
+    objects.clear();
+}
+
+void TestSky::paint_once()
+{
+    render(*sky);
+}
+
+void TestSky::projection_data()
+{
+    QTest::addColumn<bool>("all_sky");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::newRow("zenith") << false << 0.0 << 0.0 << QPoint(275, 275);
+    QTest::newRow("south 30, telescope") << false << 0.0 << 30.0 << QPoint(275, 139);
+    QTest::newRow("south 30, all sky") << true << 0.0 << 30.0 << QPoint(275, 367);
+    QTest::newRow("west 30, telescope") << false << 90.0 << 30.0 << QPoint(412, 275);
+    QTest::newRow("west 30, all sky") << true << 90.0 << 30.0 << QPoint(367, 275);
+    QTest::newRow("west horizon, telescope") << false << 90.0 << 90.0 << QPoint(550, 275);
+    QTest::newRow("west horizon, all sky") << true << 90.0 << 90.0 << QPoint(550, 275);
+    QTest::newRow("east horizon, telescope") << false << -90.0 << 90.0 << QPoint(1, 275);
+    QTest::newRow("east horizon, all sky") << true << -90.0 << 90.0 << QPoint(1, 275);
+    QTest::newRow("north horizon, telescope") << false << 180.0 << 90.0 << QPoint(275, 550);
+    QTest::newRow("north horizon, all sky") << true << 180.0 << 90.0 << QPoint(275, 1);
+}
+
+void TestSky::projection()
+{
+    QFETCH(bool, all_sky);
+    QFETCH(double, a);
+    QFETCH(double, z);
+    QFETCH(QPoint, pixel);
+    QCOMPARE(az_to_pixel(550, all_sky, a * degree, z * degree), pixel);
+    // An odd width draws around the same centre.
+    QCOMPARE(az_to_pixel(551, all_sky, a * degree, z * degree), pixel);
+}
+
+void TestSky::mark_sizes_data()
+{
+    QTest::addColumn<int>("s");
+    QTest::addColumn<int>("mark");
+    QTest::addColumn<int>("horizon");
+    QTest::newRow("349") << 349 << 2 << 175;
+    QTest::newRow("350") << 350 << 3 << 175;
+    QTest::newRow("400") << 400 << 3 << 200;
+    QTest::newRow("449") << 449 << 3 << 225;
+    QTest::newRow("450") << 450 << 4 << 225;
+    QTest::newRow("550") << 550 << 4 << 275;
+    QTest::newRow("551: horizon one wider than the projection") << 551 << 4 << 276;
+    QTest::newRow("650") << 650 << 4 << 325;
+    QTest::newRow("651") << 651 << 5 << 326;
+}
+
+void TestSky::mark_sizes()
+{
+    QFETCH(int, s);
+    QFETCH(int, mark);
+    QFETCH(int, horizon);
+    QCOMPARE(mark_size(s), mark);
+    QCOMPARE(horizon_radius(s), horizon);
+}
+
+void TestSky::zone_edges_data()
+{
+    QTest::addColumn<double>("z");
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("5 deg") << 18000.0 << false;
+    QTest::newRow("5 deg and 1 arcsec") << 18001.0 << true;
+    QTest::newRow("80 deg") << 288000.0 << false;
+    QTest::newRow("just below 80 deg") << 287999.0 << true;
+    QTest::newRow("zenith") << 0.0 << false;
+}
+
+void TestSky::zone_edges()
+{
+    QFETCH(double, z);
+    QFETCH(bool, inside);
+    QCOMPARE(in_drawing_zone(z), inside);
+}
+
+void TestSky::az_grid_radii_data()
+{
+    QTest::addColumn<bool>("all_sky");
+    QTest::addColumn<QVector<int>>("radii");
+    QTest::newRow("telescope") << false << QVector<int>{24, 48, 94, 137, 177, 211, 238, 258, 271};
+    QTest::newRow("all sky") << true << QVector<int>{15, 31, 61, 92, 122, 153, 183, 214, 244};
+}
+
+void TestSky::az_grid_radii()
+{
+    QFETCH(bool, all_sky);
+    QFETCH(QVector<int>, radii);
+    QCOMPARE(az_grid(550, all_sky).circle_radii, radii);
+}
+
+void TestSky::az_grid_lines()
+{
+    const ZOR_sky_grid grid = az_grid(550, false);
+    QCOMPARE(grid.lines.size(), 36);
+    for (const ZOR_grid_line &line : grid.lines)
+        QVERIFY(!line.grey);
+    // South: from Z = 5 deg up to the horizon; A = 30: from 10 deg; A = 10: from 20 deg.
+    QCOMPARE(grid.lines.at(0).line, QLine(QPoint(275, 252), QPoint(275, 1)));
+    QCOMPARE(grid.lines.at(3).line.p1(), az_to_pixel(550, false, 30 * degree, 10 * degree));
+    QCOMPARE(grid.lines.at(1).line.p1(), az_to_pixel(550, false, 10 * degree, 20 * degree));
+    QCOMPARE(grid.lines.at(9).line.p2(), QPoint(550, 275));
+}
+
+// Hour angle and declination are fixed in horizontal coordinates: the grid
+// does not move with the sidereal time, so it can be drawn once.
+void TestSky::ha_grid_is_fixed_on_the_sky()
+{
+    local_sidereal_time = 30000;
+    const ZOR_sky_grid first = ha_grid(550, false);
+    local_sidereal_time = 1234.5;
+    const ZOR_sky_grid second = ha_grid(550, false);
+    QCOMPARE(first.lines.size(), second.lines.size());
+    QVERIFY(first.lines.size() > 500);
+    int grey = 0;
+    for (int i = 0; i < first.lines.size(); ++i) {
+        QCOMPARE(first.lines.at(i).line, second.lines.at(i).line);
+        QCOMPARE(first.lines.at(i).grey, second.lines.at(i).grey);
+        grey += first.lines.at(i).grey;
+        const QLine &line = first.lines.at(i).line;
+        // No stroke joins two different curves, and all stay on the disc.
+        QVERIFY2(QLineF(line).length() < 60, qPrintable(QStringLiteral("segment %1").arg(i)));
+        QVERIFY(QLineF(QPointF(275, 275), line.p1()).length() <= 276);
+    }
+    QVERIFY(grey > 0 && grey < first.lines.size());
+    // Hour angle 0 runs along the meridian: straight down the middle.
+    QCOMPARE(first.lines.first().line.p1().x(), 275);
+    QCOMPARE(first.lines.first().line.p2().x(), 275);
+}
+
+void TestSky::ha_grid_without_sidereal_time()
+{
+    local_sidereal_time = -1;
+    const ZOR_sky_grid grid = ha_grid(550, false);
+    QVERIFY(!grid.lines.isEmpty());
+    for (const ZOR_grid_line &line : grid.lines)
+        QCOMPARE(line.line, QLine(QPoint(275, 275), QPoint(275, 275)));
+}
+
+void TestSky::rendered_features()
+{
+    objects << object_at(5, 33, QStringLiteral("Target")) << object_at(-60, 50);
+    sky->resize(550, 550);
+    sky->select_row(0);
+    const QImage image = render(*sky);
+    const QPoint target(objects.first()->sky_x, objects.first()->sky_y);
+    QVERIFY(qAbs(target.x() - az_to_pixel(550, false, 5 * degree, 33 * degree).x()) <= 1);
+    // Disc: white inside, the horizon outline black.
+    QCOMPARE(QColor(image.pixel(200, 400)), QColor(Qt::white));
+    QVERIFY(dark(image.pixel(275, 550)) || dark(image.pixel(275, 549)));
+    // The object circle (m = 4) passes m pixels to the right of its centre.
+    QVERIFY(dark(image.pixel(target.x() + 4, target.y())));
+    QCOMPARE(QColor(image.pixel(target.x(), target.y() + 1)), QColor(Qt::white));
+    // The blue cross of the selection lies on the diagonals.
+    const QColor cross(image.pixel(target.x() + 6, target.y() + 6));
+    QVERIFY2(cross.blue() > 200 && cross.red() < 50, qPrintable(cross.name()));
+    // The red telescope marker: a circle of radius 3m around its position.
+    const QPoint scope = az_to_pixel(550, false, 45 * degree, 40 * degree);
+    const QColor marker(image.pixel(scope.x() + 12, scope.y()));
+    QVERIFY2(marker.red() > 200 && marker.green() < 50, qPrintable(marker.name()));
+    // The text block in the top-left corner.
+    int text_pixels = 0;
+    for (int y = 2; y < 95; ++y)
+        for (int x = 5; x < 60; ++x)
+            text_pixels += dark(image.pixel(x, y));
+    QVERIFY2(text_pixels > 50, qPrintable(QString::number(text_pixels)));
+}
+
+void TestSky::same_pixels_as_direct_drawing_data()
+{
+    QTest::addColumn<bool>("all_sky");
+    QTest::addColumn<bool>("ha");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("telescope, A/Z") << false << false << QSize(550, 550);
+    QTest::newRow("all sky, A/Z") << true << false << QSize(550, 550);
+    QTest::newRow("telescope, HA/Decl") << false << true << QSize(550, 550);
+    QTest::newRow("all sky, HA/Decl") << true << true << QSize(551, 551);
+    QTest::newRow("small, wide") << false << true << QSize(600, 400);
+    QTest::newRow("large") << true << false << QSize(700, 700);
+}
+
+void TestSky::same_pixels_as_direct_drawing()
+{
+    QFETCH(bool, all_sky);
+    QFETCH(bool, ha);
+    QFETCH(QSize, size);
+    // Objects all over the zone, some on the edges of the drawing and overlapping.
+    for (int i = 0; i < 400; ++i)
+        objects << object_at(i * 37 % 360 - 180, 5.01 + (i * 7919 % 7499) / 100.0);
+    objects << object_at(90, 79.99) << object_at(-90, 79.99) << object_at(180, 79.99) << object_at(0, 79.99);
+    objects.insert(3, new ZOR_object);   // a comment line
+    sky->set_view_zor(!all_sky);
+    sky->set_az_grid(!ha);
+    sky->resize(size);
+    sky->select_row(10);
+    const QImage fast = render(*sky);
+
+    QImage direct(size, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::transparent);
+    // Fonts in points must come out the same size as on the screen.
+    direct.setDotsPerMeterX(qRound(sky->logicalDpiX() / 0.0254));
+    direct.setDotsPerMeterY(qRound(sky->logicalDpiY() / 0.0254));
+    {
+        QPainter painter(&direct);
+        painter.fillRect(direct.rect(), sky->palette().brush(QPalette::Window));
+        painter.setFont(sky->font());
+        paint_sky_directly(painter, qMin(size.width(), size.height()), all_sky, ha, objects, telescope, 10);
+    }
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            differing += fast.pixel(x, y) != direct.pixel(x, y);
+    QCOMPARE(differing, 0);
+}
+
+void TestSky::only_disc_and_grid_data()
+{
+    QTest::addColumn<bool>("empty_list");
+    QTest::addColumn<double>("sidereal");
+    QTest::addColumn<bool>("telescope_invalid");
+    QTest::newRow("empty list") << true << 30000.0 << false;
+    QTest::newRow("sidereal time unknown") << false << -1.0 << false;
+    QTest::newRow("telescope not known") << false << 30000.0 << true;
+}
+
+void TestSky::only_disc_and_grid()
+{
+    QFETCH(bool, empty_list);
+    QFETCH(double, sidereal);
+    QFETCH(bool, telescope_invalid);
+    if (!empty_list)
+        objects << object_at(0, 30);
+    sky->resize(550, 550);
+    const QImage bare = [&] {
+        QList<ZOR_object *> none;
+        ZOR_sky empty(nullptr, &none, &telescope);
+        empty.set_view_zor(true);
+        empty.set_az_grid(true);
+        empty.resize(550, 550);
+        return render(empty);
+    }();
+    local_sidereal_time = sidereal;
+    telescope.invalid = telescope_invalid;
+    sky->select_row(0);
+    const QImage image = render(*sky);
+    if (sidereal >= 0)
+        QCOMPARE(image, bare);
+    // No red marker anywhere.
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor colour(image.pixel(x, y));
+            QVERIFY(!(colour.red() > 200 && colour.green() < 50));
+        }
+}
+
+void TestSky::text_block_without_cross_outside_zone()
+{
+    objects << object_at(0, 85, QStringLiteral("Low"));
+    sky->resize(550, 550);
+    sky->select_row(0);
+    const QImage image = render(*sky);
+    QCOMPARE(objects.first()->sky_x, -1);
+    int text_pixels = 0;
+    for (int y = 2; y < 95; ++y)
+        for (int x = 5; x < 60; ++x)
+            text_pixels += dark(image.pixel(x, y));
+    QVERIFY(text_pixels > 50);
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour(image.pixel(x, y));
+            blue += colour.blue() > 200 && colour.red() < 50 && colour.green() < 50;
+        }
+    QCOMPARE(blue, 0);
+}
+
+void TestSky::small_paint_area_draws_nothing()
+{
+    objects << object_at(0, 30);
+    sky->resize(550, 99);
+    const QImage image = render(*sky);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY(QColor(image.pixel(x, y)) != QColor(Qt::white));
+}
+
+void TestSky::pick_distance_data()
+{
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("on it") << QPoint(0, 0) << true;
+    QTest::newRow("9 right") << QPoint(9, 0) << true;
+    QTest::newRow("10 right") << QPoint(10, 0) << false;
+    QTest::newRow("7 across, 7 down") << QPoint(7, 7) << true;
+    QTest::newRow("8 across, 6 up") << QPoint(8, -6) << false;
+}
+
+void TestSky::pick_distance()
+{
+    QFETCH(QPoint, offset);
+    QFETCH(bool, picked);
+    objects << new ZOR_object << object_at(0, 30);
+    sky->resize(550, 550);
+    paint_once();
+    const QPoint at(objects.at(1)->sky_x, objects.at(1)->sky_y);
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, at + offset);
+    QCOMPARE(sky->selected_row(), picked ? 1 : -1);
+}
+
+void TestSky::pick_order_and_skips()
+{
+    // Two objects at the same place: the first in the list wins; comment
+    // lines and objects outside the zone cannot be picked.
+    objects << object_at(0, 85) << new ZOR_object << object_at(30, 40) << object_at(30, 40);
+    sky->resize(550, 550);
+    paint_once();
+    const QPoint at(objects.at(2)->sky_x, objects.at(2)->sky_y);
+    QTest::mouseClick(sky.get(), Qt::RightButton, Qt::NoModifier, at);
+    QCOMPARE(sky->selected_row(), -1);
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(sky->selected_row(), 2);
+    // A press on empty sky keeps the selection.
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, QPoint(275, 275));
+    QCOMPARE(sky->selected_row(), 2);
+    // Before the sidereal time is known nothing can be picked.
+    sky->select_row(-1);
+    local_sidereal_time = -1;
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(sky->selected_row(), -1);
+}
+
+void TestSky::select_row_clamps_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("negative") << 3 << -5 << -1;
+    QTest::newRow("inside") << 3 << 1 << 1;
+    QTest::newRow("beyond the end") << 3 << 6 << 2;
+    QTest::newRow("empty list") << 0 << 0 << -1;
+}
+
+void TestSky::select_row_clamps()
+{
+    QFETCH(int, lines);
+    QFETCH(int, row);
+    QFETCH(int, selected);
+    for (int i = 0; i < lines; ++i)
+        objects << new ZOR_object;
+    sky->select_row(row);
+    QCOMPARE(sky->selected_row(), selected);
+}
+
+void TestSky::list_changed_clamps()
+{
+    objects << object_at(0, 30) << object_at(10, 30) << object_at(20, 30);
+    sky->select_row(2);
+    delete objects.takeLast();
+    sky->list_changed();
+    QCOMPARE(sky->selected_row(), 1);
+    sky->select_row(-1);
+    sky->list_changed();
+    QCOMPARE(sky->selected_row(), -1);
+    sky->select_row(0);
+    qDeleteAll(objects);
+    objects.clear();
+    sky->list_changed();
+    QCOMPARE(sky->selected_row(), -1);
+}
+
+void TestSky::telescope_moved_on_empty_list()
+{
+    objects << object_at(0, 30);
+    sky->select_row(0);
+    sky->telescope_moved();
+    QCOMPARE(sky->selected_row(), 0);
+    qDeleteAll(objects);
+    objects.clear();
+    sky->telescope_moved();
+    QCOMPARE(sky->selected_row(), -1);
+}
+
+QTEST_MAIN(TestSky)
+#include "test_sky.moc"
