@@ -1,0 +1,466 @@
+#include "astro/angles.h"
+#include "astro/zor_object.h"
+#include "list/zor_list.h"
+#include "sky/zor_sky.h"
+
+#include "modal_box_closer.h"
+#include "std_capture.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Receives chosen objects as the main window does.
+class Receiver : public ZOR_object
+{
+public:
+    using ZOR_object::set_object;
+    void set_object(QString name, QString ra, QString dec, QString epoch) override
+    {
+        received << QStringList{name, ra, dec, epoch};
+    }
+    QList<QStringList> received;
+};
+
+const QByteArray sample =
+    "# Autumn targets\n"
+    " 00 42 44.3  : +41 16 09   ; 2000.0 # M 31\n"
+    "\n"
+    " 22 37 04.1  : +34 24 56   ; 2000.0 # NGC 7331\n"
+    "12 34 56 +45 00 00\n"
+    "not a target\n";
+
+} // namespace
+
+class TestListWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void read_keeps_lines_and_records_in_step();
+    void read_empty_file();
+    void read_twice_lists_twice();
+    void unreadable_file_reported();
+    void form_and_texts();
+    void two_step_choice();
+    void comment_line_breaks_the_sequence();
+    void double_click_hands_over();
+    void picks_on_the_sky();
+    void clear_keeps_last_row();
+    void choice_slot_data();
+    void choice_slot();
+    void resize_rule();
+    void insert_rows_data();
+    void insert_rows();
+    void insert_then_single_click();
+    void remove_lines();
+    void save_and_read_back();
+    void failed_save_keeps_old_file();
+
+private:
+    QString write_file(const QByteArray &contents);
+    QListWidget *list() const { return window->findChild<QListWidget *>(QStringLiteral("zor_obj_lst")); }
+    void click(int row);
+    QStringList lines() const;
+
+    QList<ZOR_object *> objects;
+    ZOR_object telescope;
+    Receiver receiver;
+    std::unique_ptr<ZOR_sky> sky;
+    std::unique_ptr<ZOR_list> window;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestListWindow::init()
+{
+    local_sidereal_time = 1000;
+    telescope.invalid = false;
+    receiver.received.clear();
+    dir.reset(new QTemporaryDir);
+    window.reset(new ZOR_list(nullptr, &objects));
+    sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
+    window->set_sky(sky.get());
+    window->set_target(&receiver);
+    sky->set_list(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestListWindow::cleanup()
+{
+    window.reset();
+    sky.reset();
+    qDeleteAll(objects);
+    objects.clear();
+}
+
+QString TestListWindow::write_file(const QByteArray &contents)
+{
+    static int count = 0;
+    const QString path = dir->filePath(QStringLiteral("list%1.lst").arg(++count));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestListWindow::click(int row)
+{
+    QListWidget *widget = list();
+    const QRect rect = widget->visualItemRect(widget->item(row));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+QStringList TestListWindow::lines() const
+{
+    QStringList texts;
+    for (int i = 0; i < list()->count(); ++i)
+        texts << list()->item(i)->text();
+    return texts;
+}
+
+void TestListWindow::read_keeps_lines_and_records_in_step()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    QCOMPARE(lines(), QString::fromLatin1(sample).split('\n', Qt::KeepEmptyParts).mid(0, 6));
+    QCOMPARE(objects.size(), 6);
+    const QList<bool> invalid = {true, false, true, false, true, true};
+    for (int i = 0; i < objects.size(); ++i)
+        QCOMPARE(objects.at(i)->invalid, invalid.at(i));
+    const ZOR_object *m31 = objects.at(1);
+    QCOMPARE(m31->name, QStringLiteral("M 31"));
+    QCOMPARE(m31->ra_str, QStringLiteral("00:42:44.3"));
+    QCOMPARE(m31->decl_str, QStringLiteral("+41:16:09"));
+    QCOMPARE(m31->epoch_str, QStringLiteral("2000.0"));
+    QCOMPARE(m31->decl_arcsec, 41 * 3600.0 + 16 * 60 + 9);
+    QVERIFY(objects.at(4)->name.isEmpty());
+    QCOMPARE(list()->currentRow(), -1);
+}
+
+void TestListWindow::read_empty_file()
+{
+    objects << new ZOR_object;
+    list()->addItem(QStringLiteral("# kept"));
+    sky->select_row(0);
+    const QString path = write_file(QByteArray());
+    QVERIFY(window->read_file(path));
+    QCOMPARE(lines(), QStringList{QStringLiteral("# kept")});
+    QCOMPARE(window->last_file_name(), path);
+}
+
+void TestListWindow::read_twice_lists_twice()
+{
+    const QString path = write_file(sample);
+    QVERIFY(window->read_file(path));
+    QVERIFY(window->read_file(path));
+    QCOMPARE(list()->count(), 12);
+    QCOMPARE(objects.size(), 12);
+    QCOMPARE(objects.at(7)->name, QStringLiteral("M 31"));
+    QCOMPARE(list()->item(7)->text(), list()->item(1)->text());
+}
+
+void TestListWindow::unreadable_file_reported()
+{
+    const QString path = dir->filePath(QStringLiteral("missing.lst"));
+    ModalBoxCloser closer;
+    closer.arm();
+    QByteArray err;
+    {
+        StdCapture capture;
+        QVERIFY(!window->read_file(path));
+        err = capture.err();
+    }
+    QVERIFY(closer.seen);
+    QVERIFY2(closer.text.contains(path), qPrintable(closer.text));
+    QVERIFY2(err.startsWith("Cannot read the objects list " + path.toLocal8Bit() + ": "), err.constData());
+    QVERIFY(objects.isEmpty());
+    QVERIFY(window->last_file_name().isEmpty());
+}
+
+void TestListWindow::form_and_texts()
+{
+    auto *box = window->findChild<QGroupBox *>(QStringLiteral("zor_btn_box"));
+    auto *clear = window->findChild<QPushButton *>(QStringLiteral("zor_clr_lst_btn"));
+    auto *read = window->findChild<QPushButton *>(QStringLiteral("zor_get_lst_btn"));
+    auto *holder = window->findChild<QWidget *>(QStringLiteral("zor_obj_box"));
+    QCOMPARE(window->objectName(), QStringLiteral("ZOR_list"));
+    QCOMPARE(window->size(), QSize(550, 500));
+    QCOMPARE(window->frameShape(), QFrame::StyledPanel);
+    QCOMPARE(window->frameShadow(), QFrame::Raised);
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZOR List"));
+    QCOMPARE(box->geometry(), QRect(0, 0, 569, 56));
+    QCOMPARE(box->minimumSize(), QSize(0, 50));
+    QCOMPARE(box->font().pointSize(), 12);
+    QVERIFY(box->font().italic());
+    QCOMPARE(box->title(), QStringLiteral("         LIst of observational objects."));
+    QCOMPARE(clear->geometry(), QRect(5, 25, 131, 24));
+    QCOMPARE(read->geometry(), QRect(145, 25, 141, 24));
+    for (QPushButton *button : {clear, read}) {
+        QCOMPARE(button->font().pointSize(), 10);
+        QCOMPARE(button->font().weight(), 75);
+        QVERIFY(!button->font().italic());
+    }
+    QCOMPARE(clear->text(), QStringLiteral("Clear list"));
+    QCOMPARE(clear->toolTip(), QStringLiteral("<html><head/><body><p>Clear objects list</p></body></html>"));
+    QCOMPARE(read->text(), QStringLiteral("Read .lst file"));
+    QCOMPARE(read->toolTip(),
+             QStringLiteral("<html><head/><body><p>Select .lst file, Read it and Add objects to list</p></body></html>"));
+    QCOMPARE(holder->geometry(), QRect(0, 50, 1920, 1080));
+    QCOMPARE(list()->parentWidget(), holder);
+    QCOMPARE(list()->geometry(), QRect(5, 5, 541, 441));
+    QCOMPARE(list()->font().family(), QStringLiteral("Monospace"));
+    QCOMPARE(list()->font().pointSize(), 10);
+    QCOMPARE(QLocale().language(), QLocale::C);
+}
+
+void TestListWindow::two_step_choice()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    click(1);
+    QCOMPARE(sky->selected_row(), 1);
+    QVERIFY(receiver.received.isEmpty());
+    click(1);
+    QCOMPARE(receiver.received, (QList<QStringList>{{"M 31", "00:42:44.3", "+41:16:09", "2000.0"}}));
+}
+
+void TestListWindow::comment_line_breaks_the_sequence()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    click(3);
+    click(2);
+    QCOMPARE(sky->selected_row(), 3);   // a comment line marks nothing
+    click(3);
+    QVERIFY(receiver.received.isEmpty());
+    click(3);
+    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.received.first().first(), QStringLiteral("NGC 7331"));
+}
+
+void TestListWindow::double_click_hands_over()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    QListWidget *widget = list();
+    emit widget->itemDoubleClicked(widget->item(3));
+    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(sky->selected_row(), 3);
+    emit widget->itemDoubleClicked(widget->item(0));
+    QCOMPARE(receiver.received.size(), 1);
+}
+
+void TestListWindow::picks_on_the_sky()
+{
+    QVERIFY(window->read_file(write_file(" 1 0 0 : +30 0 0 # High\n 2 0 0 : +20 0 0 # Other\n")));
+    local_sidereal_time = 3600;   // "High" on the meridian
+    sky->resize(550, 550);
+    sky->show();
+    QVERIFY(QTest::qWaitForWindowExposed(sky.get()));
+    sky->repaint();
+    const QPoint high(objects.at(0)->sky_x, objects.at(0)->sky_y);
+    QVERIFY(high.x() > 0);
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, high);
+    QCOMPARE(list()->currentRow(), 0);
+    QVERIFY(receiver.received.isEmpty());
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, high);
+    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.received.first().first(), QStringLiteral("High"));
+    // A double-click (a press, then the double-click event) picks twice: the form is filled at once.
+    const QPoint other(objects.at(1)->sky_x, objects.at(1)->sky_y);
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, other);
+    QTest::mouseDClick(sky.get(), Qt::LeftButton, Qt::NoModifier, other);
+    QCOMPARE(receiver.received.size(), 2);
+    QCOMPARE(receiver.received.last().first(), QStringLiteral("Other"));
+    QCOMPARE(list()->currentRow(), 1);
+    // Rows outside the list are ignored.
+    window->select_from_sky(7);
+    QCOMPARE(list()->currentRow(), 1);
+}
+
+void TestListWindow::clear_keeps_last_row()
+{
+    const QString path = write_file(sample);
+    QVERIFY(window->read_file(path));
+    click(1);
+    QPushButton *clear = window->findChild<QPushButton *>(QStringLiteral("zor_clr_lst_btn"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(list()->count(), 0);
+    QVERIFY(objects.isEmpty());
+    QCOMPARE(sky->selected_row(), -1);
+    QVERIFY(window->read_file(path));
+    click(1);
+    QCOMPARE(receiver.received.size(), 1);
+}
+
+void TestListWindow::choice_slot_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("handed");
+    QTest::newRow("negative") << -1 << 0;
+    QTest::newRow("beyond the end") << 6 << 0;
+    QTest::newRow("comment line") << 0 << 0;
+    QTest::newRow("object line") << 3 << 1;
+}
+
+void TestListWindow::choice_slot()
+{
+    QFETCH(int, row);
+    QFETCH(int, handed);
+    QVERIFY(window->read_file(write_file(sample)));
+    window->zor_list_choice(row);
+    QCOMPARE(receiver.received.size(), handed);
+    QCOMPARE(sky->selected_row(), handed ? row : -1);
+}
+
+void TestListWindow::resize_rule()
+{
+    // The first resize after construction (the one showing the window) moved nothing.
+    QCOMPARE(list()->size(), QSize(541, 441));
+    auto *box = window->findChild<QGroupBox *>(QStringLiteral("zor_btn_box"));
+    window->resize(650, 550);
+    QCOMPARE(list()->size(), QSize(641, 491));
+    QCOMPARE(box->size(), QSize(669, 56));
+    window->resize(600, 500);
+    QCOMPARE(list()->size(), QSize(591, 441));
+}
+
+void TestListWindow::insert_rows_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("inserted");
+    QTest::newRow("empty list, row 0") << 0 << 0 << true;
+    QTest::newRow("empty list, row 1") << 0 << 1 << false;
+    QTest::newRow("three lines, row 3 appends") << 3 << 3 << true;
+    QTest::newRow("three lines, row 4") << 3 << 4 << false;
+    QTest::newRow("negative") << 3 << -1 << false;
+    QTest::newRow("middle") << 3 << 1 << true;
+}
+
+void TestListWindow::insert_rows()
+{
+    QFETCH(int, lines);
+    QFETCH(int, row);
+    QFETCH(bool, inserted);
+    for (int i = 0; i < lines; ++i)
+        window->insert_comment(i, QStringLiteral("c%1").arg(i));
+    window->insert_object(row, QStringLiteral("M 31"), QStringLiteral("00:42:44.3"),
+                          QStringLiteral("+41:16:09"), QStringLiteral("2000.0"));
+    QCOMPARE(objects.size(), lines + inserted);
+    QCOMPARE(list()->count(), lines + inserted);
+    if (!inserted)
+        return;
+    QCOMPARE(list()->item(row)->text(), QStringLiteral(" 00 42 44.3  : +41 16 09   ; 2000.0 # M 31"));
+    QVERIFY(!objects.at(row)->invalid);
+    QCOMPARE(objects.at(row)->ra_str, QStringLiteral("00:42:44.3"));
+    QCOMPARE(list()->currentRow(), row);
+    QCOMPARE(window->current_row(), row);
+}
+
+void TestListWindow::insert_then_single_click()
+{
+    window->insert_comment(0, QStringLiteral("header"));
+    window->insert_object(1, QString(), QStringLiteral("5:00:00"), QStringLiteral("--5:00:00"), QStringLiteral("2000.0"));
+    QCOMPARE(list()->item(1)->text(), QStringLiteral(" 5 00 00     : --5 00 00   ; 2000.0 # "));
+    click(1);
+    QCOMPARE(receiver.received, (QList<QStringList>{{"", "5:00:00", "--5:00:00", "2000.0"}}));
+    // Texts that describe no object make a comment line of the name.
+    window->insert_object(0, QStringLiteral("Vega"), QStringLiteral("5"), QStringLiteral("+45:00:00"), QString());
+    QCOMPARE(list()->item(0)->text(), QStringLiteral("# Vega"));
+    QVERIFY(objects.at(0)->invalid);
+    QVERIFY(objects.at(0)->name.isEmpty());
+}
+
+void TestListWindow::remove_lines()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    window->remove_line(-1);
+    window->remove_line(6);
+    QCOMPARE(objects.size(), 6);
+    list()->setCurrentRow(2);
+    window->remove_line(1);
+    QCOMPARE(objects.size(), 5);
+    QCOMPARE(list()->count(), 5);
+    QCOMPARE(objects.at(2)->name, QStringLiteral("NGC 7331"));
+    QCOMPARE(list()->item(2)->text(), QString::fromLatin1(sample).split('\n').at(3));
+    while (!objects.isEmpty())
+        window->remove_line(0);
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(window->current_row(), 0);
+    QCOMPARE(sky->selected_row(), -1);
+    // The last removal left last_row at 0: the first line read next is chosen at one click.
+    QVERIFY(window->read_file(write_file(" 1 2 3 : 4 5 6 # First\n")));
+    click(0);
+    QCOMPARE(receiver.received.size(), 1);
+}
+
+void TestListWindow::save_and_read_back()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    window->insert_object(6, QStringLiteral("Dated"), QStringLiteral("1:2:3"), QStringLiteral("-4:5:6"),
+                          QStringLiteral("15-Mar-2021"));
+    window->insert_comment(0, QStringLiteral("top"));
+    const QStringList saved = lines();
+    const QString path = dir->filePath(QStringLiteral("saved.lst"));
+    QVERIFY(window->write_file(path));
+    QCOMPARE(window->last_file_name(), path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (saved.join('\n') + '\n').toUtf8());
+    file.close();
+
+    window->on_zor_clr_lst_btn_clicked();
+    QVERIFY(window->read_file(path));
+    QCOMPARE(lines(), saved);
+    const ZOR_object *dated = objects.at(7);
+    QCOMPARE(dated->name, QStringLiteral("Dated"));
+    QCOMPARE(dated->ra_str, QStringLiteral("1:2:3"));
+    QCOMPARE(dated->decl_str, QStringLiteral("-4:5:6"));
+    QCOMPARE(dated->epoch_str, QStringLiteral("2021.2"));
+}
+
+void TestListWindow::failed_save_keeps_old_file()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    const QString locked = dir->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(locked));
+    const QString path = locked + QStringLiteral("/old.lst");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("# the observer's old list\n");
+    old.close();
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    // Root may write anywhere: save as an ordinary user for the while.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::seteuid(65534), 0);
+    ModalBoxCloser closer;
+    closer.arm();
+    QByteArray err;
+    bool saved = true;
+    {
+        StdCapture capture;
+        saved = window->write_file(path);
+        err = capture.err();
+    }
+    if (root)
+        QCOMPARE(::seteuid(0), 0);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!saved);
+    QVERIFY(closer.seen);
+    QVERIFY2(closer.text.contains(path), qPrintable(closer.text));
+    QVERIFY2(err.startsWith("Cannot save the objects list " + path.toLocal8Bit() + ": "), err.constData());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("# the observer's old list\n"));
+    QVERIFY(window->last_file_name() != path);
+    QCOMPARE(list()->count(), 6);
+}
+
+QTEST_MAIN(TestListWindow)
+#include "test_list_window.moc"
