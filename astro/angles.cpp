@@ -1,6 +1,5 @@
 #include "astro/angles.h"
 
-#include <QVector>
 
 #include <cmath>
 #include <cstdio>
@@ -36,9 +35,74 @@ void first_comma_to_point(char *text)
         *comma = '.';
 }
 
-double part_value(const QVector<QStringRef> &parts, int index)
+// QString::toDouble's value. Plain decimals such as "05" or "44.30", by far
+// the most common fields, are converted directly: digits and the power of ten
+// are exact doubles, so one correctly rounded division gives the correctly
+// rounded value that the general parser gives.
+double field_value(const QStringRef &field)
 {
-    return index < parts.size() ? parts.at(index).toDouble() : 0.0;
+    const QChar *c = field.constData();
+    const QChar *end = c + field.size();
+    while (c < end && c->isSpace())
+        ++c;
+    while (end > c && (end - 1)->isSpace())
+        --end;
+    const bool negative = c < end && *c == QLatin1Char('-');
+    if (c < end && (*c == QLatin1Char('-') || *c == QLatin1Char('+')))
+        ++c;
+    static const double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    qint64 digits = 0;
+    int integer_digits = 0;
+    int fraction_digits = -1;   // -1: no point seen
+    for (; c < end; ++c) {
+        const ushort u = c->unicode();
+        if (u >= '0' && u <= '9') {
+            if (digits >= (qint64(1) << 53) / 10)
+                return field.toDouble();
+            digits = digits * 10 + (u - '0');
+            if (fraction_digits < 0)
+                ++integer_digits;
+            else
+                ++fraction_digits;
+        } else if (u == '.' && fraction_digits < 0) {
+            fraction_digits = 0;
+        } else {
+            return field.toDouble();
+        }
+    }
+    if (integer_digits == 0 || fraction_digits == 0 || fraction_digits > 22)
+        return field.toDouble();
+    const double value = fraction_digits > 0 ? double(digits) / powers_of_ten[fraction_digits] : double(digits);
+    return negative ? -value : value;
+}
+
+// The text split at every ':' (empty parts kept): the number of parts, and
+// the value of each of the first three (0 for a missing one).
+int colon_fields(const QString &text, double values[3])
+{
+    int parts = 0;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i) != QLatin1Char(':'))
+            continue;
+        if (parts < 3)
+            values[parts] = field_value(text.midRef(start, i - start));
+        ++parts;
+        start = i + 1;
+    }
+    for (int i = parts; i < 3; ++i)
+        values[i] = 0;
+    return parts;
+}
+
+// Whether the text, leading white space skipped, starts with '-'.
+bool starts_with_minus(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return c == QLatin1Char('-');
+    return false;
 }
 
 } // namespace
@@ -80,29 +144,31 @@ const char *format_hms(double seconds)
 
 double parse_dms(QString text)
 {
-    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    double value = part_value(parts, 0) * 3600;
+    double fields[3];
+    const int parts = colon_fields(text, fields);
+    double value = fields[0] * 3600;
     double sign = 1.0;
     // The sign belongs to the whole angle, also when the degrees read as 0.
-    if (text.simplified().startsWith(QLatin1Char('-'))) {
+    if (starts_with_minus(text)) {
         value = -value;
         sign = -1.0;
     }
-    if (parts.size() >= 2)
-        value += part_value(parts, 1) * 60;
-    if (parts.size() >= 3)
-        value += part_value(parts, 2);
+    if (parts >= 2)
+        value += fields[1] * 60;
+    if (parts >= 3)
+        value += fields[2];
     return sign * value;
 }
 
 double parse_hms(QString text)
 {
-    const QVector<QStringRef> parts = text.splitRef(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    double value = part_value(parts, 0) * 3600;
-    if (parts.size() >= 2)
-        value += part_value(parts, 1) * 60;
-    if (parts.size() >= 3)
-        value += part_value(parts, 2);
+    double fields[3];
+    const int parts = colon_fields(text, fields);
+    double value = fields[0] * 3600;
+    if (parts >= 2)
+        value += fields[1] * 60;
+    if (parts >= 3)
+        value += fields[2];
     return value;
 }
 

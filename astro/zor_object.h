@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 // One position on the sky: a line of the object list, the telescope, or the
 // interface through which a chosen target is handed to the main window.
 // Units as in angles.h.
@@ -16,6 +18,11 @@ public:
     virtual void set_object(QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec, QString epoch);
+
+    // A catalogue brings records by the hundred thousand: they come from a
+    // pool of large blocks instead of one heap allocation each.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *record, std::size_t size);
 
     bool invalid = true;      // no usable target; the owner decides when it holds one
     double a_arcsec = 0;

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QStringList>
-#include <QVector>
 
 // The matchers below accept exactly what the format's regular expressions
 // accept; written out by hand because catalogues have hundreds of thousands
@@ -39,25 +38,63 @@ bool is_space(QChar c)
     return c.isSpace();
 }
 
-// Splits at every ':', ';' and '#', keeping empty parts.
-QVector<QStringRef> split_fields(const QString &line)
+const QString &standard_epoch()
 {
-    QVector<QStringRef> parts;
-    int start = 0;
-    for (int i = 0; i < line.size(); ++i) {
-        if (is_separator(line.at(i))) {
-            parts << line.midRef(start, i - start);
-            start = i + 1;
-        }
-    }
-    parts << line.midRef(start);
-    return parts;
+    static const QString text = QStringLiteral("2000.0");
+    return text;
 }
 
-// "12 34 56.7" -> "12:34:56.7"
-QString coordinate_text(const QStringRef &field)
+const QString &unknown_name()
 {
-    return field.toString().simplified().replace(QLatin1Char(' '), QLatin1Char(':'));
+    static const QString text = QStringLiteral("Unknown");
+    return text;
+}
+
+// The line split at every ':', ';' and '#' (empty parts kept), without
+// copying: the number of parts, the first four and the last.
+struct Fields
+{
+    int count = 0;
+    QStringRef first[4];
+    QStringRef last;
+};
+
+Fields split_fields(const QString &line)
+{
+    Fields fields;
+    int start = 0;
+    for (int i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && !is_separator(line.at(i)))
+            continue;
+        fields.last = line.midRef(start, i - start);
+        if (fields.count < 4)
+            fields.first[fields.count] = fields.last;
+        ++fields.count;
+        start = i + 1;
+    }
+    return fields;
+}
+
+// The text simplified (white space trimmed, inner runs made one), with the
+// inner runs written as joiner: "12 34 56.7" -> "12:34:56.7" for a colon.
+QString simplified_text(const QStringRef &text, QChar joiner = QLatin1Char(' '))
+{
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = result.data();
+    QChar *const start = out;
+    bool separate = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            separate = out != start;
+            continue;
+        }
+        if (separate)
+            *out++ = joiner;
+        separate = false;
+        *out++ = c;
+    }
+    result.truncate(int(out - start));
+    return result;
 }
 
 // Matches ^[0-9]+-[A-Za-z]+-[0-9]+ (a prefix of the text).
@@ -104,29 +141,31 @@ ZOR_lst_entry parse_lst_line(const QString &line)
     ZOR_lst_entry entry;
     if (!is_object_line(line))
         return entry;
-    const QVector<QStringRef> parts = split_fields(line);
-    const int count = parts.size();
-    if (count <= 1)
+    const Fields fields = split_fields(line);
+    if (fields.count <= 1)
         return entry;
     entry.target = true;
-    entry.ra = coordinate_text(parts.at(0));
-    entry.dec = coordinate_text(parts.at(1));
-    entry.name = QStringLiteral("Unknown");
-    entry.epoch = QStringLiteral("2000.0");
+    entry.ra = simplified_text(fields.first[0], QLatin1Char(':'));
+    entry.dec = simplified_text(fields.first[1], QLatin1Char(':'));
+    entry.name = unknown_name();
+    entry.epoch = standard_epoch();
     const int hash = line.indexOf(QLatin1Char('#'));
-    if (count == 2)
+    if (fields.count == 2)
         return entry;
-    if (count == 3 && hash >= 0) {
-        entry.name = parts.at(2).toString().simplified();
+    if (fields.count == 3 && hash >= 0) {
+        entry.name = simplified_text(fields.first[2]);
         return entry;
     }
-    if (count >= 4) {
+    if (fields.count >= 4) {
         if (hash > 0)
-            entry.name = line.mid(hash + 1).simplified();
+            entry.name = simplified_text(line.midRef(hash + 1));
         else
-            entry.name = (count == 4 ? parts.at(3) : parts.at(count - 1)).toString().simplified();
+            entry.name = simplified_text(fields.count == 4 ? fields.first[3] : fields.last);
     }
-    entry.epoch = epoch_from_date(parts.at(2).toString().simplified());
+    // Most lines of a catalogue share one epoch: keep one copy of its text.
+    const QStringRef epoch = fields.first[2].trimmed();
+    if (epoch != standard_epoch())
+        entry.epoch = epoch_from_date(simplified_text(epoch));
     return entry;
 }
 

@@ -144,9 +144,10 @@ bool ZOR_list::read_file(const QString &path)
     objects->reserve(objects->size() + lines.size());
     for (const QString &line : qAsConst(lines)) {
         auto *record = new ZOR_object;
-        const ZOR_lst_entry entry = parse_lst_line(line);
+        ZOR_lst_entry entry = parse_lst_line(line);
         if (entry.target) {
-            record->set_object(entry.name, entry.ra, entry.dec, entry.epoch);
+            record->set_object(std::move(entry.name), std::move(entry.ra), std::move(entry.dec),
+                               std::move(entry.epoch));
             record->invalid = false;
         }
         objects->append(record);
