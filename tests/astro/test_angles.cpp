@@ -26,6 +26,9 @@ private slots:
     void parse_dms_value();
     void parse_hms_value_data();
     void parse_hms_value();
+    void fields_read_as_the_general_parser_data();
+    void fields_read_as_the_general_parser();
+    void random_decimals_read_as_the_general_parser();
 
     void horizontal_at_fixed_sidereal_time_data();
     void horizontal_at_fixed_sidereal_time();
@@ -163,6 +166,44 @@ void TestAngles::parse_hms_value()
     QFETCH(QString, text);
     QFETCH(double, seconds);
     QCOMPARE(parse_hms(text), seconds);
+}
+
+void TestAngles::fields_read_as_the_general_parser_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char *field : {"05", "44.3", "0.1", "-0", "+5", " 12 ", "\t7.25\n", "1.", ".5", "", "abc",
+                              "1e3", "12,5", "0x10", "123456789012345.678", "9007199254740993",
+                              "0.30000000000000004", "12.345678901234567890123", "00000000000000000000001",
+                              "-.5", "--5", "5-", "1.2.3", "inf", "nan", "1 2"})
+        QTest::newRow(field) << QString::fromLatin1(field);
+}
+
+// A field reads exactly as QString::toDouble reads it, fast path or not.
+void TestAngles::fields_read_as_the_general_parser()
+{
+    QFETCH(QString, field);
+    const double expected = field.toDouble();
+    const double got = parse_hms(field) / 3600;
+    QVERIFY2(got == expected || (std::isnan(got) && std::isnan(expected)),
+             qPrintable(QStringLiteral("%1: %2, expected %3").arg(field).arg(got, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
+void TestAngles::random_decimals_read_as_the_general_parser()
+{
+    quint32 seed = 2024;
+    auto next = [&seed](quint32 modulus) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % modulus;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        QString field = QString::number(next(1000000));
+        if (next(4))
+            field += QLatin1Char('.') + QString::number(next(100000000)).rightJustified(int(next(9)) + 1, QLatin1Char('0'));
+        if (next(5) == 0)
+            field.prepend(QLatin1Char('-'));
+        const QString text = QStringLiteral("0:0:") + field;
+        QVERIFY2(parse_hms(text) == field.toDouble(), qPrintable(field));
+    }
 }
 
 void TestAngles::horizontal_at_fixed_sidereal_time_data()
