@@ -6,6 +6,8 @@
 #include "app/link_settings.h"
 #include "list/lst_format.h"
 #include "astro/angles.h"
+#include "doc/zor_about.h"
+#include "doc/zor_help.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
@@ -26,6 +28,19 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     : QMainWindow(parent), ZOR_object(), ui(new Ui::ZOR_Obj_List)
 {
     ui->setupUi(this);
+    load_translators();
+
+    about_window = new ZOR_about(nullptr);
+    about_window->set_about_text();
+    connect(ui->actionQuit, &QAction::triggered, about_window, &QWidget::close);
+    about_window->hide();
+    about_window->setWindowModality(Qt::ApplicationModal);
+    about_window->setWindowFlags(Qt::Dialog);
+
+    help_window = new ZOR_help(nullptr);
+    help_window->load_help(app_dir + QStringLiteral("/") + app_name + QStringLiteral("_en_US.html"));
+    connect(ui->actionQuit, &QAction::triggered, help_window, &QWidget::close);
+    help_window->hide();
 
     telescope = new ZOR_object;
     telescope->name = QStringLiteral("Telescope");
@@ -95,6 +110,8 @@ ZOR_Obj_List::~ZOR_Obj_List()
     // The windows that point into the list go before it.
     delete sky_window;
     delete list_window;
+    delete help_window;
+    delete about_window;
     qDeleteAll(*objects);
     delete objects;
     delete telescope;
@@ -233,8 +250,13 @@ void ZOR_Obj_List::insert_from_form(int row)
         list_window->insert_comment(row, name);
 }
 
-// The help, about and language commands come with their windows; until then
-// these slots do nothing.
-void ZOR_Obj_List::on_actionNatLang_triggered(bool) {}
-void ZOR_Obj_List::on_actionAbout_triggered() {}
-void ZOR_Obj_List::on_actionHelp_triggered() {}
+void ZOR_Obj_List::on_actionHelp_triggered()
+{
+    help_window->show();
+    help_window->scrollToAnchor(QStringLiteral("begin"));
+}
+
+void ZOR_Obj_List::on_actionAbout_triggered()
+{
+    about_window->show();
+}

@@ -9,10 +9,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QString>
+#include <QTranslator>
 
 class QAction;
 class QPushButton;
 class QTimer;
+class ZOR_about;
+class ZOR_help;
 class ZOR_list;
 class ZOR_sky;
 
@@ -77,6 +80,7 @@ private slots:
     void on_actionHelp_triggered();
 
 private:
+    void load_translators();
     void insert_from_form(int row);
     static void set_button_usable(QPushButton *button, bool usable);
     static void set_widget_colors(QWidget *widget, const QString &text_color,
@@ -133,4 +137,13 @@ private:
     bool want_offsets = false;
     bool want_coords = false;
     bool state_ok = false;
+    QTranslator app_translator;
+    QTranslator qt_translator;
+    QTranslator qtbase_translator;
+    QString app_dir;
+    QString app_name;
+    QString qm_name;       // base name of the program's translation file
+    QString locale_name;
+    ZOR_about *about_window;
+    ZOR_help *help_window;
 };

@@ -56,6 +56,8 @@ private:
 
 void TestMenuCommands::initTestCase()
 {
+    // The files beside the program are named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
     QStandardPaths::setTestModeEnabled(true);
 }
 

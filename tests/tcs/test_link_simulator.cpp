@@ -52,6 +52,8 @@ bool TestLinkSimulator::wait_until(const std::function<bool()> &condition, int m
 
 void TestLinkSimulator::initTestCase()
 {
+    // The files beside the program are named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
     QFile settings(user_settings_path());

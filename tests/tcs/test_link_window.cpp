@@ -82,6 +82,8 @@ private:
 
 void TestLinkWindow::initTestCase()
 {
+    // The files beside the program are named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
     QFile settings(user_settings_path());

@@ -1,0 +1,443 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>ZOR_Obj_List</name>
+    <message>
+        <source>ZOR_Obj_List</source>
+        <translation>ZOR_Obj_List</translation>
+    </message>
+    <message>
+        <source>ZOR Object:</source>
+        <translation>Объект ZOR:</translation>
+    </message>
+    <message>
+        <source>Obj.Name</source>
+        <translation>Имя объекта</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Object name or comment text&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Имя объекта или текст комментария&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>R.A.</source>
+        <translation>П.в.</translation>
+    </message>
+    <message>
+        <source>Decl.</source>
+        <translation>Скл.</translation>
+    </message>
+    <message>
+        <source>Epoch</source>
+        <translation>Эпоха</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Clear coordinates form&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Очистить форму координат&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очист.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Obtain current offsets from ZOR&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Получить текущие смещения из ZOR&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Get</source>
+        <translation>Взять</translation>
+    </message>
+    <message>
+        <source>Offsets</source>
+        <translation>Смещения</translation>
+    </message>
+    <message>
+        <source>A:</source>
+        <translation>A:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;= Corr.A*sin(Z)[&amp;quot;]&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;= Попр.A*sin(Z)[&amp;quot;]&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Z:</source>
+        <translation>Z:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;= Corr.Z[&amp;quot;]&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;= Попр.Z[&amp;quot;]&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Obtain object coordinates from ZOR&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Получить координаты объекта из ZOR&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Get from ZOR</source>
+        <translation>Взять из ZOR</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Stopping ZOR before next pointing&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Остановить ZOR перед следующим наведением&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Stopping ZOR</source>
+        <translation>Остановить ZOR</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Store password for later usage&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Запомнить пароль для дальнейшей работы&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Уст.</translation>
+    </message>
+    <message>
+        <source>Passwd&gt;</source>
+        <translation>Пароль&gt;</translation>
+    </message>
+    <message>
+        <source>For level &gt;=2</source>
+        <translation>Для уровня &gt;=2</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;View password&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Показать пароль&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Sending object coordinates to ZOR&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Передать координаты объекта в ZOR&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Send Object to ZOR</source>
+        <translation>Передать объект в ZOR</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Starting ZOR pointing to this object&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Начать наведение ZOR на этот объект&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Send and Point ZOR</source>
+        <translation>Передать и навести ZOR</translation>
+    </message>
+    <message>
+        <source>ZOR state:</source>
+        <translation>Состояние ZOR:</translation>
+    </message>
+    <message>
+        <source>Passwd Level = ? </source>
+        <translation>Уровень пароля = ? </translation>
+    </message>
+    <message>
+        <source>ZOR Web-host name:</source>
+        <translation>Веб-сервер ZOR:</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Store Web-host name to interact with it&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Запомнить имя веб-сервера для работы с ним&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Сменить</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Окна</translation>
+    </message>
+    <message>
+        <source>ObjList</source>
+        <translation>Список</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Помощь</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>Очистить список</translation>
+    </message>
+    <message>
+        <source>Clear objects list</source>
+        <translation>Очистить список объектов</translation>
+    </message>
+    <message>
+        <source>Read and Add list</source>
+        <translation>Прочитать и добавить список</translation>
+    </message>
+    <message>
+        <source>Select .lst file, Read it and Add objects to list</source>
+        <translation>Выбрать файл .lst, прочитать его и добавить объекты в список</translation>
+    </message>
+    <message>
+        <source>Show/Hide ZOR_List</source>
+        <translation>Показать/скрыть ZOR_List</translation>
+    </message>
+    <message>
+        <source>Set ZOR_List visible or hidden</source>
+        <translation>Сделать ZOR_List видимым или скрытым</translation>
+    </message>
+    <message>
+        <source>Show/Hide ZOR_Sky</source>
+        <translation>Показать/скрыть ZOR_Sky</translation>
+    </message>
+    <message>
+        <source>Set ZOR_Sky visible or hidden</source>
+        <translation>Сделать ZOR_Sky видимым или скрытым</translation>
+    </message>
+    <message>
+        <source>Save list</source>
+        <translation>Сохранить список</translation>
+    </message>
+    <message>
+        <source>Save objects list to .lst file</source>
+        <translation>Сохранить список объектов в файл .lst</translation>
+    </message>
+    <message>
+        <source>Insert Object</source>
+        <translation>Вставить объект</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Insert new object before current row&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Вставить новый объект перед текущей строкой&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Add Object</source>
+        <translation>Добавить объект</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Append new object to the list end&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Добавить новый объект в конец списка&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Remove line</source>
+        <translation>Удалить строку</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Remove current object or commen from list&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Удалить текущий объект или комментарий из списка&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Insert Comment</source>
+        <translation>Вставить комментарий</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Use obj.name as comment string&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Использовать имя объекта как строку комментария&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>native Language</source>
+        <translation>Родной язык</translation>
+    </message>
+    <message>
+        <source>Switch to current system Language</source>
+        <translation>Перейти на язык системы</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>О Qt</translation>
+    </message>
+    <message>
+        <source>View as ZOR (or AllSky)</source>
+        <translation>Вид как у ZOR (или всё небо)</translation>
+    </message>
+    <message>
+        <source>A/Z Grid (or HA/Decl)</source>
+        <translation>Сетка A/Z (или ЧУ/Скл.)</translation>
+    </message>
+    <message>
+        <source>Wrong ZOR Web-host name!</source>
+        <translation>Неверное имя веб-сервера ZOR!</translation>
+    </message>
+    <message>
+        <source>Reply larger than %1 bytes</source>
+        <translation>Ответ больше %1 байт</translation>
+    </message>
+    <message>
+        <source>Passwd Level = %1 </source>
+        <translation>Уровень пароля = %1 </translation>
+    </message>
+    <message>
+        <source>HTTP error</source>
+        <translation>Ошибка HTTP</translation>
+    </message>
+    <message>
+        <source>Empty ZOR password!</source>
+        <translation>Пустой пароль ZOR!</translation>
+    </message>
+    <message>
+        <source>Wrong or Empty R.A.!</source>
+        <translation>Неверное или пустое П.в.!</translation>
+    </message>
+    <message>
+        <source>Wrong or Empty Decl.</source>
+        <translation>Неверное или пустое Скл.</translation>
+    </message>
+    <message>
+        <source>ZOR TCS Web-host: </source>
+        <translation>Веб-сервер СУТ ZOR: </translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_about</name>
+    <message>
+        <source>About ZOR_Obj_List</source>
+        <translation>О программе ZOR_Obj_List</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Автор</translation>
+    </message>
+    <message>
+        <source>the ZOR software group</source>
+        <translation>группа программного обеспечения ZOR</translation>
+    </message>
+    <message>
+        <source>The application is designed for observations on the ZOR telescope.&lt;br&gt;</source>
+        <translation>Программа предназначена для наблюдений на телескопе ZOR.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Its main differences from all previously developed ones are: </source>
+        <translation>Её главные отличия от всех разработанных ранее: </translation>
+    </message>
+    <message>
+        <source>&lt;ul&gt;&lt;li&gt;It is developed on the basis of the widespread version of Qt5, which allows you to create (generate) versions of it for different versions of Windows and Linux.&lt;/li&gt;</source>
+        <translation>&lt;ul&gt;&lt;li&gt;Она разработана на основе распространённой версии Qt5, что позволяет создавать (собирать) её варианты для разных версий Windows и Linux.&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;Does not use any special software interfaces to communicate with the ZOR automated control system, and it works over HTTP through the websites of servers on ZOR, which have CGI-supporting programs. I.e. does not require any special preparation of computer.&lt;/li&gt;</source>
+        <translation>&lt;li&gt;Не использует никаких специальных программных интерфейсов для связи с автоматизированной системой управления ZOR и работает по HTTP через веб-сайты серверов ZOR, на которых есть CGI-программы. То есть не требует никакой специальной подготовки компьютера.&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;Implements the minimum necessary functions for observations on the telescope.&lt;/li&gt;</source>
+        <translation>&lt;li&gt;Реализует минимально необходимые функции для наблюдений на телескопе.&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;Replicates the usual methods of convenient work with objects lists  in the well-established xxx.lst file format (as in previous programs).&lt;/li&gt;</source>
+        <translation>&lt;li&gt;Повторяет привычные приёмы удобной работы со списками объектов в устоявшемся формате файлов xxx.lst (как в прежних программах).&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;At the same time, it implements the principle of graphical representation of objects in the sky (as in the program &lt;b&gt;&lt;i&gt;zor_list&lt;/i&gt;&lt;/b&gt;).&lt;/li&gt;</source>
+        <translation>&lt;li&gt;Вместе с тем реализует принцип графического представления объектов на небе (как в программе &lt;b&gt;&lt;i&gt;zor_list&lt;/i&gt;&lt;/b&gt;).&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;Allows you to save space on the screen by scaling or completely hiding unused windows.&lt;/li&gt;</source>
+        <translation>&lt;li&gt;Позволяет экономить место на экране, изменяя размер неиспользуемых окон или полностью скрывая их.&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;Uses Qt-internationalization (via Qt-Linguist) to switch the application interface to the national language. At the moment, the Russian language is implemented for Russified OS.&lt;/li&gt;</source>
+        <translation>&lt;li&gt;Использует интернационализацию Qt (через Qt-Linguist) для перевода интерфейса программы на национальный язык. Сейчас реализован русский язык для русифицированных ОС.&lt;/li&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;li&gt;It has the detailed internal description of the application called from the menu in the form of a separate window. Also in English and the national (now Russian) language.&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;li&gt;Имеет подробное встроенное описание программы, вызываемое из меню в виде отдельного окна. Также на английском и национальном (сейчас русском) языке.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_help</name>
+    <message>
+        <source>ZOR_Obj_List manual</source>
+        <translation>Руководство ZOR_Obj_List</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>To the beginning</source>
+        <translation>В начало</translation>
+    </message>
+    <message>
+        <source>^</source>
+        <translation>^</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_list</name>
+    <message>
+        <source>ZOR List</source>
+        <translation>Список ZOR</translation>
+    </message>
+    <message>
+        <source>         LIst of observational objects.</source>
+        <translation>         Список объектов наблюдения.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Clear objects list&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Очистить список объектов&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>Очистить список</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select .lst file, Read it and Add objects to list&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Выбрать файл .lst, прочитать его и добавить объекты в список&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Read .lst file</source>
+        <translation>Прочитать файл .lst</translation>
+    </message>
+    <message>
+        <source>Choose objects list file</source>
+        <translation>Выберите файл списка объектов</translation>
+    </message>
+    <message>
+        <source>All files(*.*)</source>
+        <translation>Все файлы(*.*)</translation>
+    </message>
+    <message>
+        <source>Cannot read the objects list</source>
+        <translation>Не удаётся прочитать список объектов</translation>
+    </message>
+    <message>
+        <source>Cannot save the objects list</source>
+        <translation>Не удаётся сохранить список объектов</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_sky</name>
+    <message>
+        <source>ZOR Sky</source>
+        <translation>Небо ZOR</translation>
+    </message>
+    <message>
+        <source>Name = </source>
+        <translation>Имя = </translation>
+    </message>
+    <message>
+        <source>R.A. = </source>
+        <translation>П.в. = </translation>
+    </message>
+    <message>
+        <source>Decl. = </source>
+        <translation>Скл. = </translation>
+    </message>
+    <message>
+        <source>Epoch = </source>
+        <translation>Эпоха = </translation>
+    </message>
+    <message>
+        <source>A = </source>
+        <translation>A = </translation>
+    </message>
+    <message>
+        <source>Z = </source>
+        <translation>Z = </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,79 @@
+#include "doc/zor_about.h"
+#include "ui_zor_about.h"
+
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTextTableFormat>
+
+ZOR_about::ZOR_about(QWidget *parent) : QTextEdit(parent), ui(new Ui::ZOR_about)
+{
+    ui->setupUi(this);
+    setReadOnly(true);
+}
+
+ZOR_about::~ZOR_about()
+{
+    delete ui;
+}
+
+void ZOR_about::set_about_text()
+{
+    ui->retranslateUi(this);
+    if (doc) {
+        // Deleted by the event loop, after the new document has taken its place.
+        doc->deleteLater();
+        doc = nullptr;
+    }
+    const QString app_dir = QCoreApplication::applicationDirPath();
+    const QString app_name = QCoreApplication::applicationName();
+    const QString heading = QStringLiteral("ZOR_Obj_List");
+    const QString author = tr("Author") + QStringLiteral(": <i>") + tr("the ZOR software group")
+                           + QStringLiteral("</i>");
+
+    doc = new QTextDocument(this);
+    doc->setDocumentMargin(20);
+    QTextCursor cursor(doc);
+    QTextTableFormat box;
+    box.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    box.setBackground(QBrush(QColor(QStringLiteral("lightyellow"))));
+    box.setWidth(QTextLength(QTextLength::FixedLength, rect().width() - 2 * doc->documentMargin() - 10));
+    QTextTable *table = cursor.insertTable(1, 2, box);
+    table->cellAt(0, 0).firstCursorPosition().insertImage(app_dir + QLatin1Char('/') + app_name
+                                                          + QStringLiteral("_icon.png"));
+    table->cellAt(0, 1).firstCursorPosition().insertHtml(
+        QStringLiteral("<html><body><p><font size=+2><b>") + heading + QStringLiteral("</b></font></p>")
+        + tr("The application is designed for observations on the ZOR telescope.<br>")
+        + tr("Its main differences from all previously developed ones are: ")
+        + tr("<ul><li>It is developed on the basis of the widespread version of Qt5, which allows you to "
+             "create (generate) versions of it for different versions of Windows and Linux.</li>")
+        + tr("<li>Does not use any special software interfaces to communicate with the ZOR automated control "
+             "system, and it works over HTTP through the websites of servers on ZOR, which have CGI-supporting "
+             "programs. I.e. does not require any special preparation of computer.</li>")
+        + tr("<li>Implements the minimum necessary functions for observations on the telescope.</li>")
+        + tr("<li>Replicates the usual methods of convenient work with objects lists  in the well-established "
+             "xxx.lst file format (as in previous programs).</li>")
+        + tr("<li>At the same time, it implements the principle of graphical representation of objects in the "
+             "sky (as in the program <b><i>zor_list</i></b>).</li>")
+        + tr("<li>Allows you to save space on the screen by scaling or completely hiding unused windows.</li>")
+        + tr("<li>Uses Qt-internationalization (via Qt-Linguist) to switch the application interface to the "
+             "national language. At the moment, the Russian language is implemented for Russified OS.</li>")
+        + tr("<li>It has the detailed internal description of the application called from the menu in the "
+             "form of a separate window. Also in English and the national (now Russian) language.</li></ul>")
+        + QStringLiteral("<p align=right>") + author + QStringLiteral("</p></body></html>"));
+    setDocument(doc);
+}
+
+void ZOR_about::resizeEvent(QResizeEvent *event)
+{
+    const QSize size = event->size();
+    ui->Close->move((size.width() - ui->Close->width()) / 2, size.height() - ui->Close->height() - 2);
+    QTextEdit::resizeEvent(event);
+}
+
+void ZOR_about::on_Close_clicked()
+{
+    hide();
+}

@@ -1,0 +1,55 @@
+#include "doc/zor_help.h"
+#include "ui_zor_help.h"
+
+#include "app/diagnostics.h"
+
+#include <QFile>
+#include <QResizeEvent>
+#include <QTextCodec>
+#include <QTextDocument>
+
+ZOR_help::ZOR_help(QWidget *parent) : QTextBrowser(parent), ui(new Ui::ZOR_help)
+{
+    ui->setupUi(this);
+    doc = new QTextDocument(this);
+    setDocument(doc);
+    codec = QTextCodec::codecForName("UTF-8");
+}
+
+ZOR_help::~ZOR_help()
+{
+    delete ui;
+}
+
+void ZOR_help::load_help(const QString &path)
+{
+    ui->retranslateUi(this);
+    QFile file(path);
+    if (!file.exists()) {
+        write_out_line(QStringLiteral("Can't find ") + path + QStringLiteral("! Does not exist?"));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        write_out_line(QStringLiteral("Can't read ") + path + QStringLiteral("! Unreadable?"));
+        return;
+    }
+    doc->setHtml(codec->toUnicode(file.readAll()));
+}
+
+void ZOR_help::resizeEvent(QResizeEvent *event)
+{
+    const QSize size = event->size();
+    ui->Close->move((size.width() - ui->Close->width()) / 2, size.height() - ui->Close->height() - 2);
+    ui->Begin->move(ui->Close->x() - ui->Begin->width(), size.height() - ui->Begin->height() - 2);
+    QTextBrowser::resizeEvent(event);
+}
+
+void ZOR_help::on_Close_clicked()
+{
+    hide();
+}
+
+void ZOR_help::on_Begin_clicked()
+{
+    scrollToAnchor(QStringLiteral("begin"));
+}
