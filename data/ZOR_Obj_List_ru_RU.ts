@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Stopping ZOR</source>
-        <translation>Остановить ZOR</translation>
+        <translation>Стоп ZOR</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Store password for later usage&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>Passwd&gt;</source>
-        <translation>Пароль&gt;</translation>
+        <translation>Пар.&gt;</translation>
     </message>
     <message>
         <source>For level &gt;=2</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>Send Object to ZOR</source>
-        <translation>Передать объект в ZOR</translation>
+        <translation>Передать в ZOR</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Starting ZOR pointing to this object&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>Send and Point ZOR</source>
-        <translation>Передать и навести ZOR</translation>
+        <translation>Навести ZOR</translation>
     </message>
     <message>
         <source>ZOR state:</source>
@@ -374,7 +374,7 @@
     </message>
     <message>
         <source>         LIst of observational objects.</source>
-        <translation>         Список объектов наблюдения.</translation>
+        <translation>         Список объектов.</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Clear objects list&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -382,7 +382,7 @@
     </message>
     <message>
         <source>Clear list</source>
-        <translation>Очистить список</translation>
+        <translation>Очистить</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select .lst file, Read it and Add objects to list&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
@@ -390,7 +390,7 @@
     </message>
     <message>
         <source>Read .lst file</source>
-        <translation>Прочитать файл .lst</translation>
+        <translation>Читать .lst</translation>
     </message>
     <message>
         <source>Choose objects list file</source>

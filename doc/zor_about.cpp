@@ -68,7 +68,9 @@ void ZOR_about::set_about_text()
 
 void ZOR_about::resizeEvent(QResizeEvent *event)
 {
-    const QSize size = event->size();
+    // The scroll area also hands its viewport's resizes to this handler: the
+    // buttons belong to the window, so they follow the window's own size.
+    const QSize size = this->size();
     ui->Close->move((size.width() - ui->Close->width()) / 2, size.height() - ui->Close->height() - 2);
     QTextEdit::resizeEvent(event);
 }

@@ -38,7 +38,9 @@ void ZOR_help::load_help(const QString &path)
 
 void ZOR_help::resizeEvent(QResizeEvent *event)
 {
-    const QSize size = event->size();
+    // The scroll area also hands its viewport's resizes to this handler: the
+    // buttons belong to the window, so they follow the window's own size.
+    const QSize size = this->size();
     ui->Close->move((size.width() - ui->Close->width()) / 2, size.height() - ui->Close->height() - 2);
     ui->Begin->move(ui->Close->x() - ui->Begin->width(), size.height() - ui->Begin->height() - 2);
     QTextBrowser::resizeEvent(event);
