@@ -1,5 +1,7 @@
 #include "ui_zor_obj_list.h"
 
+#include "widget_lookup.h"
+
 #include <QtTest>
 
 namespace {
@@ -54,13 +56,7 @@ private slots:
     void retranslate_keeps_contents_and_resets_level();
 
 private:
-    template<typename T> T *child(const QString &name) const
-    {
-        T *object = window->findChild<T *>(name);
-        if (!object)
-            qFatal("no %s", qPrintable(name));
-        return object;
-    }
+    template<typename T> T *child(const QString &name) const { return child_named<T>(window, name); }
 
     QMainWindow *window = nullptr;
     Ui::ZOR_Obj_List *ui = nullptr;

@@ -3,6 +3,7 @@
 #include "astro/angles.h"
 
 #include "std_capture.h"
+#include "widget_lookup.h"
 
 #include <QtTest>
 #include <QTcpServer>
@@ -62,13 +63,7 @@ private slots:
     void terminal_signal_quits();
 
 private:
-    template<typename T> T *child(const QString &name) const
-    {
-        T *object = window->findChild<T *>(name);
-        if (!object)
-            qFatal("no %s", qPrintable(name));
-        return object;
-    }
+    template<typename T> T *child(const QString &name) const { return child_named<T>(window, name); }
     QString text_of(const char *edit) const { return child<QLineEdit>(edit)->text(); }
 
     QTcpServer server;

@@ -5,6 +5,7 @@
 #include "sky/zor_sky.h"
 
 #include "std_capture.h"
+#include "widget_lookup.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -34,14 +35,8 @@ private slots:
     void quit_closes_every_window();
 
 private:
-    template<typename T> T *child(const char *name) const
-    {
-        T *object = window->findChild<T *>(QString::fromLatin1(name));
-        if (!object)
-            qFatal("no %s", name);
-        return object;
-    }
-    static QWidget *top_level(const char *name);
+    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    static QWidget *top_level(const char *name) { return top_level_named(name); }
     QListWidget *list_widget() const
     {
         return top_level("ZOR_list")->findChild<QListWidget *>(QStringLiteral("zor_obj_lst"));
@@ -73,14 +68,6 @@ void TestMenuCommands::cleanup()
     delete window;
     window = nullptr;
     capture.reset();
-}
-
-QWidget *TestMenuCommands::top_level(const char *name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String(name))
-            return widget;
-    qFatal("no window %s", name);
 }
 
 void TestMenuCommands::fill_form(const QString &name, const QString &ra, const QString &dec, const QString &epoch)

@@ -1,6 +1,7 @@
 #include "app/zor_obj_list.h"
 
 #include "std_capture.h"
+#include "widget_lookup.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -22,7 +23,7 @@ private slots:
 private:
     QStringList trigger_switch();
     QString text_of(const char *name) const;
-    static QWidget *top_level(const char *name);
+    static QWidget *top_level(const char *name) { return top_level_named(name); }
     void check_english(const QString &level_label);
 
     QString scenario;
@@ -50,14 +51,6 @@ void TestLanguage::cleanup()
 {
     delete window;
     capture.reset();
-}
-
-QWidget *TestLanguage::top_level(const char *name)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String(name))
-            return widget;
-    qFatal("no window %s", name);
 }
 
 QString TestLanguage::text_of(const char *name) const

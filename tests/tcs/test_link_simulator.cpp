@@ -4,6 +4,7 @@
 
 #include "simulator_process.h"
 #include "std_capture.h"
+#include "widget_lookup.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -23,32 +24,13 @@ private slots:
     void point_and_stop();
 
 private:
-    template<typename T> T *child(const char *name) const
-    {
-        T *object = window->findChild<T *>(QString::fromLatin1(name));
-        if (!object)
-            qFatal("no %s", name);
-        return object;
-    }
+    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
     QString state_text() const { return child<QLabel>("zor_state_lab")->text(); }
-    bool wait_until(const std::function<bool()> &condition, int ms = 10000);
 
     SimulatorProcess simulator;
     std::unique_ptr<StdCapture> capture;
     ZOR_Obj_List *window = nullptr;
 };
-
-bool TestLinkSimulator::wait_until(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 void TestLinkSimulator::initTestCase()
 {

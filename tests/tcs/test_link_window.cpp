@@ -5,6 +5,7 @@
 #include "canned_http_server.h"
 #include "modal_box_closer.h"
 #include "std_capture.h"
+#include "widget_lookup.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -60,19 +61,12 @@ private slots:
     void show_password_button();
 
 private:
-    template<typename T> T *child(const char *name) const
-    {
-        T *object = window->findChild<T *>(QString::fromLatin1(name));
-        if (!object)
-            qFatal("no %s", name);
-        return object;
-    }
+    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
     QString status() const { return child<QStatusBar>("statusbar")->currentMessage(); }
     QString text_of(const char *name) const { return child<QLineEdit>(name)->text(); }
     QTimer *get_timer() const { return child<QTimer>("get_timer"); }
     void set_host(const QString &host);
     bool wait_requests(int count, int ms = 5000);
-    bool wait_until(const std::function<bool()> &condition, int ms = 5000);
     void become_level(int level, const char *mode = "Stopped");
 
     std::unique_ptr<CannedHttpServer> server;
@@ -127,18 +121,6 @@ void TestLinkWindow::set_host(const QString &host)
 bool TestLinkWindow::wait_requests(int count, int ms)
 {
     return wait_until([&] { return server->requests.size() >= count; }, ms);
-}
-
-bool TestLinkWindow::wait_until(const std::function<bool()> &condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 // Sets a host and waits for the first poll's reply to be shown.
