@@ -4,10 +4,10 @@
 #include "app/diagnostics.h"
 #include "app/eye_icon.h"
 #include "app/link_settings.h"
-#include "list/lst_format.h"
 #include "astro/angles.h"
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
+#include "list/lst_format.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
