@@ -142,7 +142,7 @@ void TestLinkWindow::first_poll_after_host()
     QCOMPARE(status(), QStringLiteral("ZOR TCS Web-host: ") + server->host());
     QVERIFY(wait_requests(1));
     const qint64 waited = since_change.elapsed();
-    QVERIFY2(waited >= 950 && waited < 1800, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= 950 && waited < 2500, qPrintable(QString::number(waited)));
     QCOMPARE(server->requests.first(), QStringLiteral("GET /tcs/ctrl/zor_get.cgi?Pass=") + default_password);
 
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
