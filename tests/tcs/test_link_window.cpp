@@ -52,6 +52,7 @@ private slots:
     void command_refused_data();
     void command_refused();
     void stop_twice_sends_once();
+    void failed_timer_request_polls_again_in_a_minute();
     void failed_request_data();
     void failed_request();
     void host_field_data();
@@ -395,6 +396,21 @@ void TestLinkWindow::stop_twice_sends_once()
     QTest::qWait(200);
     QCOMPARE(server->requests.mid(before),
              QStringList{QStringLiteral("GET /tcs/ctrl/zor_send.cgi?Pass=operate&Cmd=Stop")});
+}
+
+// The poll timer is idle while its own request is under way; a failure still
+// brings polling back a minute later.
+void TestLinkWindow::failed_timer_request_polls_again_in_a_minute()
+{
+    server->set_answers({{500, QByteArray("oops\n"), Kind::reply}});
+    ModalBoxCloser closer;
+    closer.arm();
+    set_host(server->host());
+    QVERIFY(wait_until([&] { return closer.seen; }));
+    QVERIFY(!closer.text.contains(QString::fromLatin1(default_password)));
+    QVERIFY(wait_until([&] { return get_timer()->isActive(); }));
+    QCOMPARE(get_timer()->interval(), 60000);
+    QCOMPARE(child<QLabel>("zor_state_lab")->text(), QStringLiteral("Unknown"));
 }
 
 void TestLinkWindow::failed_request_data()
