@@ -35,31 +35,32 @@ void first_comma_to_point(char *text)
         *comma = '.';
 }
 
-// QString::toDouble's value. Plain decimals such as "05" or "44.30", by far
-// the most common fields, are converted directly: digits and the power of ten
-// are exact doubles, so one correctly rounded division gives the correctly
-// rounded value that the general parser gives.
-double field_value(const QStringRef &field)
+// QString::toDouble's value of text[begin, end). Plain decimals such as "05"
+// or "44.30", by far the most common fields, are converted directly: digits
+// and the power of ten are exact doubles, so one correctly rounded division
+// gives the correctly rounded value that the general parser gives.
+double field_value(const QString &text, int begin, int end)
 {
-    const QChar *c = field.constData();
-    const QChar *end = c + field.size();
-    while (c < end && c->isSpace())
+    const QChar *c = text.constData() + begin;
+    const QChar *stop = text.constData() + end;
+    auto general = [&] { return text.midRef(begin, end - begin).toDouble(); };
+    while (c < stop && c->isSpace())
         ++c;
-    while (end > c && (end - 1)->isSpace())
-        --end;
-    const bool negative = c < end && *c == QLatin1Char('-');
-    if (c < end && (*c == QLatin1Char('-') || *c == QLatin1Char('+')))
+    while (stop > c && (stop - 1)->isSpace())
+        --stop;
+    const bool negative = c < stop && *c == QLatin1Char('-');
+    if (c < stop && (*c == QLatin1Char('-') || *c == QLatin1Char('+')))
         ++c;
     static const double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     qint64 digits = 0;
     int integer_digits = 0;
     int fraction_digits = -1;   // -1: no point seen
-    for (; c < end; ++c) {
+    for (; c < stop; ++c) {
         const ushort u = c->unicode();
         if (u >= '0' && u <= '9') {
             if (digits >= (qint64(1) << 53) / 10)
-                return field.toDouble();
+                return general();
             digits = digits * 10 + (u - '0');
             if (fraction_digits < 0)
                 ++integer_digits;
@@ -68,11 +69,11 @@ double field_value(const QStringRef &field)
         } else if (u == '.' && fraction_digits < 0) {
             fraction_digits = 0;
         } else {
-            return field.toDouble();
+            return general();
         }
     }
     if (integer_digits == 0 || fraction_digits == 0 || fraction_digits > 22)
-        return field.toDouble();
+        return general();
     const double value = fraction_digits > 0 ? double(digits) / powers_of_ten[fraction_digits] : double(digits);
     return negative ? -value : value;
 }
@@ -83,11 +84,13 @@ int colon_fields(const QString &text, double values[3])
 {
     int parts = 0;
     int start = 0;
-    for (int i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text.at(i) != QLatin1Char(':'))
+    const int size = text.size();
+    const QChar *data = text.constData();
+    for (int i = 0; i <= size; ++i) {
+        if (i < size && data[i] != QLatin1Char(':'))
             continue;
         if (parts < 3)
-            values[parts] = field_value(text.midRef(start, i - start));
+            values[parts] = field_value(text, start, i);
         ++parts;
         start = i + 1;
     }

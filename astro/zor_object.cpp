@@ -86,7 +86,8 @@ void ZOR_object::operator delete(void *record, std::size_t size)
 ZOR_object::ZOR_object()
 {
     // Numbers written and read through the default locale use a decimal point.
-    QLocale::setDefault(QLocale(QLocale::C, QLocale::AnyCountry));
+    static const QLocale c_locale(QLocale::C, QLocale::AnyCountry);
+    QLocale::setDefault(c_locale);
 }
 
 ZOR_object::~ZOR_object() = default;
