@@ -97,7 +97,9 @@ private:
     bool body_too_large(QNetworkReply *reply) const;
     bool host_acceptable();
     void refuse(const QString &status_text, const QString &error_line);
-    void report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply);
+    // Reports a failed request on stderr and in the status bar; returns the
+    // (masked) error text.
+    QString report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply);
     void hasten_poll(int interval);
     void release_reply(QNetworkReply *&reply);
     void apply_state_reply(const ZOR_state_reply &state);

@@ -10,11 +10,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <pthread.h>
 #include <csignal>
-#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <thread>

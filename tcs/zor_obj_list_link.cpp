@@ -107,7 +107,7 @@ void ZOR_Obj_List::release_reply(QNetworkReply *&reply)
     reply = nullptr;
 }
 
-void ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply)
+QString ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply)
 {
     const QString text = link_error_text(reply);
     write_err_line(QStringLiteral("ZOR read error ") + QString::number(int(code)) + QLatin1Char(' ') + text);
@@ -115,6 +115,7 @@ void ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetworkR
     state_ok = false;
     shown_mode = tel_mode = QStringLiteral("Unknown");
     ui->zor_state_lab->setText(tel_mode);
+    return text;
 }
 
 // ---- State polling --------------------------------------------------------
@@ -276,12 +277,12 @@ void ZOR_Obj_List::zor_get_error(QNetworkReply::NetworkError code)
     QNetworkReply *failed = get_reply;
     if (!failed)
         return;
-    report_link_error(code, failed);
+    const QString text = report_link_error(code, failed);
     const bool was_running = get_timer->isActive();
     if (was_running)
         get_timer->stop();
     // The box runs its own event loop: replies and timers go on meanwhile.
-    QMessageBox::warning(this, web_host + tr("HTTP error"), link_error_text(failed));
+    QMessageBox::warning(this, web_host + tr("HTTP error"), text);
     if (was_running || get_from_timer)
         get_timer->start(poll_after_failure_ms);
     get_from_timer = false;
@@ -435,12 +436,12 @@ void ZOR_Obj_List::zor_send_error(QNetworkReply::NetworkError code)
     QNetworkReply *failed = send_reply;
     if (!failed)
         return;
-    report_link_error(code, failed);
+    const QString text = report_link_error(code, failed);
     get_from_timer = false;
     const bool was_running = get_timer->isActive();
     if (was_running)
         get_timer->stop();
-    QMessageBox::warning(this, web_host + tr("HTTP error"), link_error_text(failed));
+    QMessageBox::warning(this, web_host + tr("HTTP error"), text);
     if (was_running)
         get_timer->start(poll_after_failure_ms);
     if (send_reply && send_reply == failed)

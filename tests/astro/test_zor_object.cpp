@@ -1,21 +1,11 @@
 #include "astro/angles.h"
 #include "astro/zor_object.h"
 
+#include "recording_target.h"
+
 #include <QtTest>
 
 namespace {
-
-// Overrides only the four-text form and records what reaches it.
-class FourTextRecorder : public ZOR_object
-{
-public:
-    using ZOR_object::set_object;
-    void set_object(QString name, QString ra, QString dec, QString epoch) override
-    {
-        calls << QStringList{name, ra, dec, epoch};
-    }
-    QList<QStringList> calls;
-};
 
 // Overrides only the three-text form.
 class ThreeTextRecorder : public ZOR_object
@@ -109,7 +99,7 @@ void TestZorObject::shorter_forms_fill_name_and_epoch()
 
 void TestZorObject::shorter_forms_reach_derived_four_text_form()
 {
-    FourTextRecorder recorder;
+    RecordingTarget recorder;
     ZOR_object &base = recorder;
     base.set_object(QStringLiteral("1"), QStringLiteral("2"));
     base.set_object(QStringLiteral("n"), QStringLiteral("3"), QStringLiteral("4"));

@@ -4,6 +4,7 @@
 #include "sky/zor_sky.h"
 
 #include "modal_box_closer.h"
+#include "recording_target.h"
 #include "std_capture.h"
 
 #include <QtTest>
@@ -13,18 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Receives chosen objects as the main window does.
-class Receiver : public ZOR_object
-{
-public:
-    using ZOR_object::set_object;
-    void set_object(QString name, QString ra, QString dec, QString epoch) override
-    {
-        received << QStringList{name, ra, dec, epoch};
-    }
-    QList<QStringList> received;
-};
 
 const QByteArray sample =
     "# Autumn targets\n"
@@ -72,7 +61,7 @@ private:
 
     QList<ZOR_object *> objects;
     ZOR_object telescope;
-    Receiver receiver;
+    RecordingTarget receiver;
     std::unique_ptr<ZOR_sky> sky;
     std::unique_ptr<ZOR_list> window;
     std::unique_ptr<QTemporaryDir> dir;
@@ -82,7 +71,7 @@ void TestListWindow::init()
 {
     local_sidereal_time = 1000;
     telescope.invalid = false;
-    receiver.received.clear();
+    receiver.calls.clear();
     dir.reset(new QTemporaryDir);
     window.reset(new ZOR_list(nullptr, &objects));
     sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
@@ -225,9 +214,9 @@ void TestListWindow::two_step_choice()
     QVERIFY(window->read_file(write_file(sample)));
     click(1);
     QCOMPARE(sky->selected_row(), 1);
-    QVERIFY(receiver.received.isEmpty());
+    QVERIFY(receiver.calls.isEmpty());
     click(1);
-    QCOMPARE(receiver.received, (QList<QStringList>{{"M 31", "00:42:44.3", "+41:16:09", "2000.0"}}));
+    QCOMPARE(receiver.calls, (QList<QStringList>{{"M 31", "00:42:44.3", "+41:16:09", "2000.0"}}));
 }
 
 void TestListWindow::comment_line_breaks_the_sequence()
@@ -237,10 +226,10 @@ void TestListWindow::comment_line_breaks_the_sequence()
     click(2);
     QCOMPARE(sky->selected_row(), 3);   // a comment line marks nothing
     click(3);
-    QVERIFY(receiver.received.isEmpty());
+    QVERIFY(receiver.calls.isEmpty());
     click(3);
-    QCOMPARE(receiver.received.size(), 1);
-    QCOMPARE(receiver.received.first().first(), QStringLiteral("NGC 7331"));
+    QCOMPARE(receiver.calls.size(), 1);
+    QCOMPARE(receiver.calls.first().first(), QStringLiteral("NGC 7331"));
 }
 
 void TestListWindow::double_click_hands_over()
@@ -248,10 +237,10 @@ void TestListWindow::double_click_hands_over()
     QVERIFY(window->read_file(write_file(sample)));
     QListWidget *widget = list();
     emit widget->itemDoubleClicked(widget->item(3));
-    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.calls.size(), 1);
     QCOMPARE(sky->selected_row(), 3);
     emit widget->itemDoubleClicked(widget->item(0));
-    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.calls.size(), 1);
 }
 
 void TestListWindow::picks_on_the_sky()
@@ -266,16 +255,16 @@ void TestListWindow::picks_on_the_sky()
     QVERIFY(high.x() > 0);
     QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, high);
     QCOMPARE(list()->currentRow(), 0);
-    QVERIFY(receiver.received.isEmpty());
+    QVERIFY(receiver.calls.isEmpty());
     QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, high);
-    QCOMPARE(receiver.received.size(), 1);
-    QCOMPARE(receiver.received.first().first(), QStringLiteral("High"));
+    QCOMPARE(receiver.calls.size(), 1);
+    QCOMPARE(receiver.calls.first().first(), QStringLiteral("High"));
     // A double-click (a press, then the double-click event) picks twice: the form is filled at once.
     const QPoint other(objects.at(1)->sky_x, objects.at(1)->sky_y);
     QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, other);
     QTest::mouseDClick(sky.get(), Qt::LeftButton, Qt::NoModifier, other);
-    QCOMPARE(receiver.received.size(), 2);
-    QCOMPARE(receiver.received.last().first(), QStringLiteral("Other"));
+    QCOMPARE(receiver.calls.size(), 2);
+    QCOMPARE(receiver.calls.last().first(), QStringLiteral("Other"));
     QCOMPARE(list()->currentRow(), 1);
     // Rows outside the list are ignored.
     window->select_from_sky(7);
@@ -294,7 +283,7 @@ void TestListWindow::clear_keeps_last_row()
     QCOMPARE(sky->selected_row(), -1);
     QVERIFY(window->read_file(path));
     click(1);
-    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.calls.size(), 1);
 }
 
 void TestListWindow::choice_slot_data()
@@ -313,7 +302,7 @@ void TestListWindow::choice_slot()
     QFETCH(int, handed);
     QVERIFY(window->read_file(write_file(sample)));
     window->zor_list_choice(row);
-    QCOMPARE(receiver.received.size(), handed);
+    QCOMPARE(receiver.calls.size(), handed);
     QCOMPARE(sky->selected_row(), handed ? row : -1);
 }
 
@@ -368,7 +357,7 @@ void TestListWindow::insert_then_single_click()
     window->insert_object(1, QString(), QStringLiteral("5:00:00"), QStringLiteral("--5:00:00"), QStringLiteral("2000.0"));
     QCOMPARE(list()->item(1)->text(), QStringLiteral(" 5 00 00     : --5 00 00   ; 2000.0 # "));
     click(1);
-    QCOMPARE(receiver.received, (QList<QStringList>{{"", "5:00:00", "--5:00:00", "2000.0"}}));
+    QCOMPARE(receiver.calls, (QList<QStringList>{{"", "5:00:00", "--5:00:00", "2000.0"}}));
     // Texts that describe no object make a comment line of the name.
     window->insert_object(0, QStringLiteral("Vega"), QStringLiteral("5"), QStringLiteral("+45:00:00"), QString());
     QCOMPARE(list()->item(0)->text(), QStringLiteral("# Vega"));
@@ -396,7 +385,7 @@ void TestListWindow::remove_lines()
     // The last removal left last_row at 0: the first line read next is chosen at one click.
     QVERIFY(window->read_file(write_file(" 1 2 3 : 4 5 6 # First\n")));
     click(0);
-    QCOMPARE(receiver.received.size(), 1);
+    QCOMPARE(receiver.calls.size(), 1);
 }
 
 void TestListWindow::save_and_read_back()
