@@ -1,84 +1,20 @@
 #include "astro/zor_object.h"
 
 #include "astro/angles.h"
+#include "astro/block_arena.h"
 
 #include <QLocale>
-
-#include <new>
-#include <sys/mman.h>
-
-namespace {
-
-// Blocks of records, mapped with their pages already in place (one system
-// call instead of a page fault every few dozen records), and a free list
-// through which removed records are reused. Blocks stay for the whole run.
-// Records live on the GUI thread only.
-class RecordPool
-{
-public:
-    void *allocate()
-    {
-        if (!free_list) {
-            if (next == block_end)
-                add_block();
-            void *record = next;
-            next += sizeof(ZOR_object);
-            return record;
-        }
-        FreeRecord *record = free_list;
-        free_list = record->next;
-        return record;
-    }
-
-    void release(void *record)
-    {
-        auto *entry = static_cast<FreeRecord *>(record);
-        entry->next = free_list;
-        free_list = entry;
-    }
-
-private:
-    struct FreeRecord
-    {
-        FreeRecord *next;
-    };
-    static_assert(sizeof(ZOR_object) >= sizeof(FreeRecord), "a free record holds the list link");
-
-    void add_block()
-    {
-        const std::size_t records = 8192;
-        const std::size_t bytes = records * sizeof(ZOR_object);
-        void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block == MAP_FAILED)
-            throw std::bad_alloc();
-        next = static_cast<char *>(block);
-        block_end = next + bytes;
-    }
-
-    FreeRecord *free_list = nullptr;
-    char *next = nullptr;
-    char *block_end = nullptr;
-};
-
-RecordPool &pool()
-{
-    static RecordPool records;
-    return records;
-}
-
-} // namespace
 
 // Derived classes (the main window, for one) are larger: they use the heap.
 void *ZOR_object::operator new(std::size_t size)
 {
-    return size == sizeof(ZOR_object) ? pool().allocate() : ::operator new(size);
+    return size == sizeof(ZOR_object) ? block_arena::allocate(size) : ::operator new(size);
 }
 
 void ZOR_object::operator delete(void *record, std::size_t size)
 {
     if (size == sizeof(ZOR_object))
-        pool().release(record);
+        block_arena::release(record);
     else
         ::operator delete(record);
 }

@@ -19,8 +19,8 @@ public:
     virtual void set_object(QString name, QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec, QString epoch);
 
-    // A catalogue brings records by the hundred thousand: they come from a
-    // pool of large blocks instead of one heap allocation each.
+    // A catalogue brings records by the hundred thousand: they come from
+    // the block arena instead of one heap allocation each.
     static void *operator new(std::size_t size);
     static void operator delete(void *record, std::size_t size);
 

@@ -25,9 +25,9 @@ bool is_separator(QChar c)
 }
 
 // Advances past a run of characters for which test holds; false when the run is empty.
-template<typename Test> bool skip_run(const QString &text, int &at, Test test)
+template<typename Test> bool skip_run(QStringView text, qsizetype &at, Test test)
 {
-    const int start = at;
+    const qsizetype start = at;
     while (at < text.size() && test(text.at(at)))
         ++at;
     return at > start;
@@ -55,18 +55,18 @@ const QString &unknown_name()
 struct Fields
 {
     int count = 0;
-    QStringRef first[4];
-    QStringRef last;
+    QStringView first[4];
+    QStringView last;
 };
 
-Fields split_fields(const QString &line)
+Fields split_fields(QStringView line)
 {
     Fields fields;
-    int start = 0;
-    for (int i = 0; i <= line.size(); ++i) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
         if (i < line.size() && !is_separator(line.at(i)))
             continue;
-        fields.last = line.midRef(start, i - start);
+        fields.last = line.mid(start, i - start);
         if (fields.count < 4)
             fields.first[fields.count] = fields.last;
         ++fields.count;
@@ -77,7 +77,7 @@ Fields split_fields(const QString &line)
 
 // The text simplified (white space trimmed, inner runs made one), with the
 // inner runs written as joiner: "12 34 56.7" -> "12:34:56.7" for a colon.
-QString simplified_text(const QStringRef &text, QChar joiner = QLatin1Char(' '))
+QString simplified_text(QStringView text, QChar joiner = QLatin1Char(' '))
 {
     QString result(text.size(), Qt::Uninitialized);
     QChar *out = result.data();
@@ -100,7 +100,7 @@ QString simplified_text(const QStringRef &text, QChar joiner = QLatin1Char(' '))
 // Matches ^[0-9]+-[A-Za-z]+-[0-9]+ (a prefix of the text).
 bool looks_like_date(const QString &text)
 {
-    int at = 0;
+    qsizetype at = 0;
     if (!skip_run(text, at, is_digit) || at >= text.size() || text.at(at) != QLatin1Char('-'))
         return false;
     ++at;
@@ -112,9 +112,9 @@ bool looks_like_date(const QString &text)
 
 } // namespace
 
-bool is_object_line(const QString &line)
+bool is_object_line(QStringView line)
 {
-    int at = 0;
+    qsizetype at = 0;
     skip_run(line, at, is_space);
     return skip_run(line, at, is_digit) && skip_run(line, at, is_space) && skip_run(line, at, is_digit)
            && skip_run(line, at, is_space) && skip_run(line, at, is_digit);
@@ -136,7 +136,7 @@ QString epoch_from_date(const QString &epoch)
     return QStringLiteral("%1").arg(year, 0, 'f', 1);
 }
 
-ZOR_lst_entry parse_lst_line(const QString &line)
+ZOR_lst_entry parse_lst_line(QStringView line)
 {
     ZOR_lst_entry entry;
     if (!is_object_line(line))
@@ -149,7 +149,7 @@ ZOR_lst_entry parse_lst_line(const QString &line)
     entry.dec = simplified_text(fields.first[1], QLatin1Char(':'));
     entry.name = unknown_name();
     entry.epoch = standard_epoch();
-    const int hash = line.indexOf(QLatin1Char('#'));
+    const qsizetype hash = line.indexOf(QLatin1Char('#'));
     if (fields.count == 2)
         return entry;
     if (fields.count == 3 && hash >= 0) {
@@ -158,13 +158,13 @@ ZOR_lst_entry parse_lst_line(const QString &line)
     }
     if (fields.count >= 4) {
         if (hash > 0)
-            entry.name = simplified_text(line.midRef(hash + 1));
+            entry.name = simplified_text(line.mid(hash + 1));
         else
             entry.name = simplified_text(fields.count == 4 ? fields.first[3] : fields.last);
     }
     // Most lines of a catalogue share one epoch: keep one copy of its text.
-    const QStringRef epoch = fields.first[2].trimmed();
-    if (epoch != standard_epoch())
+    const QStringView epoch = fields.first[2].trimmed();
+    if (epoch != QStringView(standard_epoch()))
         entry.epoch = epoch_from_date(simplified_text(epoch));
     return entry;
 }
@@ -173,7 +173,7 @@ bool describes_object(const QString &ra, const QString &dec)
 {
     if (ra.size() < 2 || !is_digit(ra.at(0)) || dec.size() < 2)
         return false;
-    int at = 0;
+    qsizetype at = 0;
     skip_run(dec, at, [](QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); });
     return at < dec.size() && is_digit(dec.at(at));
 }
@@ -190,4 +190,23 @@ QString object_line_text(const QString &name, const QString &ra, const QString &
 QString comment_line_text(const QString &text)
 {
     return QStringLiteral("# ") + text;
+}
+
+QVector<QStringView> text_lines(const QString &text)
+{
+    QVector<QStringView> lines;
+    lines.reserve(int(text.count(QLatin1Char('\n'))) + 1);
+    const QStringView all(text);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = end < 0 ? all.size() : end + 1;
+        if (end < 0)
+            end = all.size();
+        else if (end > start && all.at(end - 1) == QLatin1Char('\r'))
+            --end;
+        lines.append(all.mid(start, end - start));
+        start = next;
+    }
+    return lines;
 }

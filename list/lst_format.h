@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <QVector>
 
 // The .lst object list format: one list line per text line. An object line
 // starts with the three digit groups of its R.A.; its fields are separated by
@@ -10,7 +12,12 @@
 
 // Whether a line starts like an object line (optional white space, then three
 // groups of digits separated by white space).
-bool is_object_line(const QString &line);
+bool is_object_line(QStringView line);
+
+// The lines of a file's text as QTextStream::readLine gives them one by one:
+// split at every LF, with a CR right before it dropped, and no line after a
+// final LF. The views point into text.
+QVector<QStringView> text_lines(const QString &text);
 
 // What an object line says; `target` is false for a line that is no target.
 struct ZOR_lst_entry
@@ -22,7 +29,7 @@ struct ZOR_lst_entry
     QString epoch;
 };
 
-ZOR_lst_entry parse_lst_line(const QString &line);
+ZOR_lst_entry parse_lst_line(QStringView line);
 
 // An epoch written as a date such as 15-Mar-2021 as a decimal year with one
 // decimal ("2021.2"); any other text, and a date that does not exist, as it is.

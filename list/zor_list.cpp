@@ -4,6 +4,7 @@
 #include "app/diagnostics.h"
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
+#include "list/lst_line_item.h"
 #include "sky/zor_sky.h"
 
 #include <QFileDialog>
@@ -12,6 +13,10 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
@@ -120,6 +125,63 @@ void ZOR_list::resizeEvent(QResizeEvent *event)
 
 // ---- Reading --------------------------------------------------------------
 
+namespace {
+
+// From this many lines on, a second thread helps reading a file.
+const int shared_reading_lines = 4096;
+
+// Record i gets what line i says. The lines are independent of each other,
+// so the work is handed out in chunks to whichever thread asks next.
+class RecordReader
+{
+public:
+    RecordReader(const QVector<QStringView> &lines, ZOR_object *const *records)
+        : lines(lines), records(records)
+    {
+    }
+
+    void read()
+    {
+        const int count = lines.size();
+        for (int begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk)) {
+            for (int i = begin; i < std::min(begin + chunk, count); ++i)
+                read_record(i);
+        }
+    }
+
+private:
+    void read_record(int i)
+    {
+        ZOR_lst_entry entry = parse_lst_line(lines.at(i));
+        if (!entry.target)
+            return;
+        records[i]->set_object(std::move(entry.name), std::move(entry.ra), std::move(entry.dec),
+                               std::move(entry.epoch));
+        records[i]->invalid = false;
+    }
+
+    static constexpr int chunk = 1024;
+    const QVector<QStringView> &lines;
+    ZOR_object *const *records;
+    std::atomic<int> next{0};
+};
+
+} // namespace
+
+void ZOR_list::append_lines(const QVector<QStringView> &lines)
+{
+    QListWidget *list = ui->zor_obj_lst;
+    {
+        // One notice of new rows for the whole file instead of one per line,
+        // which costs the view more than the lines themselves: the view is
+        // told once below, and rows only appended move no selection.
+        const QSignalBlocker quiet_model(list->model());
+        for (const QStringView line : lines)
+            list->addItem(LstLineItem::create(line));
+    }
+    list->doItemsLayout();
+}
+
 void ZOR_list::on_zor_get_lst_btn_clicked()
 {
     const QString path = QFileDialog::getOpenFileName(
@@ -137,22 +199,25 @@ bool ZOR_list::read_file(const QString &path)
         return false;
     }
     QTextStream stream(&file);
-    QStringList lines;
-    while (!stream.atEnd())
-        lines << stream.readLine();
-    // The records and the lines are appended together, record i for line i.
-    objects->reserve(objects->size() + lines.size());
-    for (const QString &line : qAsConst(lines)) {
-        auto *record = new ZOR_object;
-        ZOR_lst_entry entry = parse_lst_line(line);
-        if (entry.target) {
-            record->set_object(std::move(entry.name), std::move(entry.ra), std::move(entry.dec),
-                               std::move(entry.epoch));
-            record->invalid = false;
-        }
+    const QString text = stream.readAll();
+    const QVector<QStringView> lines = text_lines(text);
+    QVector<ZOR_object *> records(lines.size());
+    for (ZOR_object *&record : records)
+        record = new ZOR_object;
+    // A helper thread reads records while this thread builds the list lines
+    // (widgets belong to this thread), then both read what is left. The
+    // records reach no one else before the helper has finished.
+    RecordReader reader(lines, records.data());
+    std::thread helper;
+    if (lines.size() >= shared_reading_lines)
+        helper = std::thread(&RecordReader::read, &reader);
+    append_lines(lines);
+    reader.read();
+    if (helper.joinable())
+        helper.join();
+    objects->reserve(objects->size() + records.size());
+    for (ZOR_object *record : qAsConst(records))
         objects->append(record);
-    }
-    ui->zor_obj_lst->addItems(lines);
     if (sky)
         sky->list_changed();
     last_file = path;
@@ -181,7 +246,7 @@ void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QSt
         line = comment_line_text(name);
     }
     objects->insert(row, record);
-    ui->zor_obj_lst->insertItem(row, line);
+    ui->zor_obj_lst->insertItem(row, LstLineItem::create(line));
     ui->zor_obj_lst->setCurrentRow(row);
     last_row = row;
     if (sky)

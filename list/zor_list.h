@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <QVector>
 
 class QListWidgetItem;
 class ZOR_object;
@@ -50,6 +52,7 @@ public slots:
 
 private:
     void hand_over(const ZOR_object *record);
+    void append_lines(const QVector<QStringView> &lines);
     void report_file_error(const QString &what, const QString &path, const QString &reason);
 
     Ui::ZOR_list *ui;

@@ -1,5 +1,6 @@
 #include "astro/angles.h"
 #include "astro/zor_object.h"
+#include "list/lst_format.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
@@ -36,6 +37,7 @@ private slots:
     void read_keeps_lines_and_records_in_step();
     void read_empty_file();
     void read_twice_lists_twice();
+    void long_file_read_in_parts();
     void unreadable_file_reported();
     void form_and_texts();
     void two_step_choice();
@@ -153,6 +155,61 @@ void TestListWindow::read_twice_lists_twice()
     QCOMPARE(objects.size(), 12);
     QCOMPARE(objects.at(7)->name, QStringLiteral("M 31"));
     QCOMPARE(list()->item(7)->text(), list()->item(1)->text());
+}
+
+// A long file is read by two threads and its lines reach the view in one go:
+// every record must still belong to its line, and the view must show and
+// pick the new rows like any other.
+void TestListWindow::long_file_read_in_parts()
+{
+    list()->addItem(QStringLiteral("# kept"));
+    objects << new ZOR_object;
+    list()->setCurrentRow(0);
+    QByteArray contents;
+    QStringList written;
+    for (int i = 0; i < 10000; ++i) {
+        QString line;
+        if (i % 97 == 0)
+            line = QString::fromUtf8("# \xd0\x9f\xd0\xbe\xd0\xbb\xd0\xb5 %1").arg(i);
+        else if (i % 31 == 0)
+            line = QStringLiteral("%1 %2 %3 ; -%4 00 30 ; 15-Mar-2021 # Star %1").arg(i % 24).arg(i % 60).arg(i % 60).arg(i % 90);
+        else
+            line = QStringLiteral(" %1 %2 %3.5  : +%4 10 20   ; 2000.0 # HD %5").arg(i % 24).arg(i % 60).arg(i % 59).arg(i % 89).arg(i);
+        written << line;
+        contents += line.toUtf8() + '\n';
+    }
+    QVERIFY(window->read_file(write_file(contents)));
+
+    QCOMPARE(list()->count(), 10001);
+    QCOMPARE(objects.size(), 10001);
+    QCOMPARE(list()->currentRow(), 0);
+    for (int i = 0; i < written.size(); ++i) {
+        QCOMPARE(list()->item(i + 1)->text(), written.at(i));
+        const ZOR_object *record = objects.at(i + 1);
+        const ZOR_lst_entry entry = parse_lst_line(written.at(i));
+        QCOMPARE(record->invalid, !entry.target);
+        if (!entry.target)
+            continue;
+        ZOR_object expected;
+        expected.set_object(entry.name, entry.ra, entry.dec, entry.epoch);
+        QCOMPARE(record->name, expected.name);
+        QCOMPARE(record->ra_str, expected.ra_str);
+        QCOMPARE(record->decl_str, expected.decl_str);
+        QCOMPARE(record->epoch_str, expected.epoch_str);
+        QCOMPARE(record->ra_sec, expected.ra_sec);
+        QCOMPARE(record->decl_arcsec, expected.decl_arcsec);
+        QCOMPARE(record->a_arcsec, expected.a_arcsec);
+        QCOMPARE(record->z_arcsec, expected.z_arcsec);
+    }
+
+    const int last = list()->count() - 1;
+    list()->scrollToBottom();
+    QVERIFY(list()->viewport()->rect().contains(list()->visualItemRect(list()->item(last)).center()));
+    click(last);
+    click(last);
+    QCOMPARE(receiver.calls.size(), 1);
+    QCOMPARE(receiver.calls.first().first(), QStringLiteral("HD 9999"));
+    QCOMPARE(sky->selected_row(), last);
 }
 
 void TestListWindow::unreadable_file_reported()

@@ -19,6 +19,8 @@ private slots:
     void written_lines();
     void written_lines_read_back_data();
     void written_lines_read_back();
+    void text_lines_as_read_line_data();
+    void text_lines_as_read_line();
 };
 
 void TestLstFormat::object_line_test_data()
@@ -196,3 +198,51 @@ void TestLstFormat::written_lines_read_back()
 
 QTEST_APPLESS_MAIN(TestLstFormat)
 #include "test_lst_format.moc"
+
+void TestLstFormat::text_lines_as_read_line_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("one line, no line end") << QByteArray("12 34 56 : 1 2 3");
+    QTest::newRow("one line end only") << QByteArray("\n");
+    QTest::newRow("final line end") << QByteArray("a\nb\n");
+    QTest::newRow("empty lines between") << QByteArray("a\n\n\nb");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n\r\nc");
+    QTest::newRow("lone CR inside") << QByteArray("a\rb\nc");
+    QTest::newRow("CR at the very end") << QByteArray("a\nb\r");
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf# \xd0\x9c\xd0\xb8\xd1\x80\n12 34 56 : 1 2 3\n");
+    QTest::newRow("blanks kept") << QByteArray("  a  \n\t\n");
+}
+
+// A file is read whole and split; the lines must be those that reading it
+// line by line gives.
+void TestLstFormat::text_lines_as_read_line()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    QFile written(dir.filePath(QStringLiteral("lines.lst")));
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(file);
+    written.close();
+
+    auto open_text = [&](QFile &device) {
+        device.setFileName(written.fileName());
+        return device.open(QIODevice::ReadOnly | QIODevice::Text);
+    };
+    QFile by_line;
+    QVERIFY(open_text(by_line));
+    QTextStream line_stream(&by_line);
+    QStringList expected;
+    while (!line_stream.atEnd())
+        expected << line_stream.readLine();
+
+    QFile whole;
+    QVERIFY(open_text(whole));
+    QTextStream whole_stream(&whole);
+    const QString text = whole_stream.readAll();
+    QStringList lines;
+    for (const QStringView line : text_lines(text))
+        lines << line.toString();
+    QCOMPARE(lines, expected);
+}

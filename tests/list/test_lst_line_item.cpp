@@ -1,0 +1,109 @@
+#include "astro/block_arena.h"
+#include "list/lst_line_item.h"
+
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+class TestLstLineItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void text_as_given_data();
+    void text_as_given();
+    void text_set_later();
+    void arena_keeps_live_objects_apart();
+};
+
+void TestLstLineItem::text_as_given_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("object line") << QStringLiteral(" 00 42 44.3  : +41 16 09   ; 2000.0 # M 31");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("Latin-1 letters") << QString::fromUtf8("# Beobachtet \xc3\xa0 l'\xc3\xa9t\xc3\xa9 \xc3\xbf");
+    QTest::newRow("Cyrillic") << QString::fromUtf8("# \xd0\x9c\xd0\xb8\xd1\x80 \xd0\xb8 \xd0\xb7\xd0\xb2\xd1\x91\xd0\xb7\xd0\xb4\xd1\x8b");
+    QTest::newRow("beyond the arena") << QString(70000, QLatin1Char('x'));
+    QTest::newRow("control characters") << QStringLiteral("a\tb\rc");
+}
+
+// The text comes back unchanged through every way the list reads it.
+void TestLstLineItem::text_as_given()
+{
+    QFETCH(QString, text);
+    QListWidget list;
+    list.addItem(QStringLiteral("before"));
+    QListWidgetItem *item = LstLineItem::create(text);
+    QCOMPARE(item->text(), text);
+    list.addItem(item);
+    list.addItem(LstLineItem::create(QStringLiteral("after")));
+    QCOMPARE(list.item(1)->text(), text);
+    QCOMPARE(list.item(1)->data(Qt::EditRole).toString(), text);
+    QCOMPARE(list.model()->data(list.model()->index(1, 0)).toString(), text);
+    QCOMPARE(list.item(2)->text(), QStringLiteral("after"));
+    QVERIFY(!list.item(1)->data(Qt::ToolTipRole).isValid());
+    delete list.takeItem(1);
+    QCOMPARE(list.item(1)->text(), QStringLiteral("after"));
+}
+
+void TestLstLineItem::text_set_later()
+{
+    QListWidget list;
+    list.addItem(LstLineItem::create(QStringLiteral("12 34 56 : 1 2 3")));
+    QSignalSpy changed(&list, &QListWidget::itemChanged);
+    list.item(0)->setText(QStringLiteral("# now a comment"));
+    QCOMPARE(list.item(0)->text(), QStringLiteral("# now a comment"));
+    QCOMPARE(changed.count(), 1);
+    list.item(0)->setData(Qt::ToolTipRole, QStringLiteral("tip"));
+    QCOMPARE(list.item(0)->data(Qt::ToolTipRole).toString(), QStringLiteral("tip"));
+    QCOMPARE(list.item(0)->text(), QStringLiteral("# now a comment"));
+}
+
+// Objects of many sizes, released in random order and allocated again over
+// several blocks: every live object keeps its own bytes.
+void TestLstLineItem::arena_keeps_live_objects_apart()
+{
+    struct Live
+    {
+        unsigned char *memory;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::vector<Live> live;
+    QRandomGenerator random(7);
+    auto allocate = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::size_t size = 1 + random.bounded(400);
+            auto *memory = static_cast<unsigned char *>(block_arena::allocate(size));
+            QCOMPARE(reinterpret_cast<std::uintptr_t>(memory) % 8, std::uintptr_t(0));
+            const auto fill = static_cast<unsigned char>(random.bounded(256));
+            std::memset(memory, fill, size);
+            live.push_back({memory, size, fill});
+        }
+    };
+    auto check_and_release = [&](std::size_t keep) {
+        for (const Live &object : live)
+            QVERIFY(std::all_of(object.memory, object.memory + object.size,
+                                [&](unsigned char byte) { return byte == object.fill; }));
+        std::shuffle(live.begin(), live.end(), random);
+        while (live.size() > keep) {
+            block_arena::release(live.back().memory);
+            live.pop_back();
+        }
+    };
+    allocate(20000);      // several blocks of 1 MiB
+    check_and_release(3000);
+    allocate(20000);
+    check_and_release(0);
+    allocate(20000);      // blocks given back are used again
+    check_and_release(0);
+    QVERIFY_EXCEPTION_THROWN(block_arena::allocate(block_arena::largest_allocation + 1), std::bad_alloc);
+}
+
+QTEST_MAIN(TestLstLineItem)
+#include "test_lst_line_item.moc"
