@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTextCodec>
 
 // The matchers below accept exactly what the format's regular expressions
 // accept; written out by hand because catalogues have hundreds of thousands
@@ -190,6 +191,11 @@ QString object_line_text(const QString &name, const QString &ra, const QString &
 QString comment_line_text(const QString &text)
 {
     return QStringLiteral("# ") + text;
+}
+
+QString decoded_text(const QByteArray &bytes)
+{
+    return QTextCodec::codecForUtfText(bytes, QTextCodec::codecForLocale())->toUnicode(bytes);
 }
 
 QVector<QStringView> text_lines(const QString &text)

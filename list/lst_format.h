@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -13,6 +14,10 @@
 // Whether a line starts like an object line (optional white space, then three
 // groups of digits separated by white space).
 bool is_object_line(QStringView line);
+
+// A file's bytes decoded as QTextStream decodes them: a byte order mark
+// chooses the Unicode encoding, otherwise the system's encoding applies.
+QString decoded_text(const QByteArray &bytes);
 
 // The lines of a file's text as QTextStream::readLine gives them one by one:
 // split at every LF, with a CR right before it dropped, and no line after a

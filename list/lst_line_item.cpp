@@ -7,14 +7,6 @@
 
 namespace {
 
-bool is_latin1(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0xff)
-            return false;
-    return true;
-}
-
 bool is_text_role(int role)
 {
     return role == Qt::DisplayRole || role == Qt::EditRole;
@@ -25,16 +17,23 @@ bool is_text_role(int role)
 QListWidgetItem *LstLineItem::create(QStringView text)
 {
     const std::size_t bytes = sizeof(LstLineItem) + std::size_t(text.size());
-    if (text.size() > std::numeric_limits<quint16>::max() || bytes > block_arena::largest_allocation
-        || !is_latin1(text))
-        return new QListWidgetItem(text.toString());
-    auto *item = new (block_arena::allocate(bytes)) LstLineItem;
-    char *out = item->characters();
-    for (const QChar c : text)
-        *out++ = char(c.unicode());
-    item->length = quint16(text.size());
-    item->text_inline = true;
-    return item;
+    if (text.size() <= std::numeric_limits<quint16>::max() && bytes <= block_arena::largest_allocation) {
+        void *memory = block_arena::allocate(bytes);
+        auto *out = reinterpret_cast<char *>(static_cast<LstLineItem *>(memory) + 1);
+        bool latin1 = true;
+        for (const QChar c : text) {
+            latin1 = latin1 && c.unicode() <= 0xff;
+            *out++ = char(c.unicode());
+        }
+        if (latin1) {
+            auto *item = new (memory) LstLineItem;
+            item->length = quint16(text.size());
+            item->text_inline = true;
+            return item;
+        }
+        block_arena::release(memory);
+    }
+    return new QListWidgetItem(text.toString());
 }
 
 QVariant LstLineItem::data(int role) const

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <thread>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
@@ -198,8 +199,11 @@ bool ZOR_list::read_file(const QString &path)
         report_file_error(tr("Cannot read the objects list"), path, file.errorString());
         return false;
     }
-    QTextStream stream(&file);
-    const QString text = stream.readAll();
+    // The bytes are kept until the end: freeing them early would let the
+    // allocator serve the later scratch arrays from the heap, where they
+    // would stay resident once freed.
+    const QByteArray bytes = file.readAll();
+    const QString text = decoded_text(bytes);
     const QVector<QStringView> lines = text_lines(text);
     QVector<ZOR_object *> records(lines.size());
     for (ZOR_object *&record : records)
@@ -209,8 +213,16 @@ bool ZOR_list::read_file(const QString &path)
     // records reach no one else before the helper has finished.
     RecordReader reader(lines, records.data());
     std::thread helper;
-    if (lines.size() >= shared_reading_lines)
-        helper = std::thread(&RecordReader::read, &reader);
+    if (lines.size() >= shared_reading_lines) {
+        std::promise<void> helper_started;
+        helper = std::thread([&reader, &helper_started] {
+            helper_started.set_value();
+            reader.read();
+        });
+        // Until the helper runs, the system may queue it behind this thread
+        // for several milliseconds; once both run, they stay apart.
+        helper_started.get_future().wait();
+    }
     append_lines(lines);
     reader.read();
     if (helper.joinable())

@@ -212,6 +212,8 @@ void TestLstFormat::text_lines_as_read_line_data()
     QTest::newRow("CR at the very end") << QByteArray("a\nb\r");
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb");
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf# \xd0\x9c\xd0\xb8\xd1\x80\n12 34 56 : 1 2 3\n");
+    QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe" "a\0\n\0\x1f\x04\n\0", 10);
+    QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xfe b\n\xc3\n");
     QTest::newRow("blanks kept") << QByteArray("  a  \n\t\n");
 }
 
@@ -239,8 +241,7 @@ void TestLstFormat::text_lines_as_read_line()
 
     QFile whole;
     QVERIFY(open_text(whole));
-    QTextStream whole_stream(&whole);
-    const QString text = whole_stream.readAll();
+    const QString text = decoded_text(whole.readAll());
     QStringList lines;
     for (const QStringView line : text_lines(text))
         lines << line.toString();
