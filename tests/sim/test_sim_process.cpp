@@ -13,6 +13,7 @@ class TestSimProcess : public QObject
 private slots:
     void faults_data();
     void faults();
+    void drop_ends_the_reply_early();
 
 private:
     QNetworkAccessManager manager;
@@ -35,8 +36,6 @@ void TestSimProcess::faults_data()
         << "^[^\n]*\\x{fffd}" << 0;
     QTest::newRow("no final newline") << QStringList{"--fault", "no-final-newline"} << int(QNetworkReply::NoError) << 200
         << "^State=Ok\n(.*\n)+P2=0\\.0$" << 0;
-    QTest::newRow("drop") << QStringList{"--fault", "drop"} << int(QNetworkReply::RemoteHostClosedError) << 200
-        << "" << 0;
     QTest::newRow("hang") << QStringList{"--fault", "hang"} << -1 << 0 << "" << 0;
 }
 
@@ -76,6 +75,30 @@ void TestSimProcess::faults()
     if (error >= 0)
         QVERIFY2(log.contains(" GET /tcs/ctrl/zor_get.cgi?Pass=**** "), log.constData());
     QVERIFY(!log.contains("operate"));
+}
+
+// Read on the wire: how a client library words a short body varies with
+// timing, what the simulator sends does not.
+void TestSimProcess::drop_ends_the_reply_early()
+{
+    SimulatorProcess simulator;
+    QVERIFY(simulator.start({QStringLiteral("--fault"), QStringLiteral("drop")}));
+    const QStringList address = simulator.host().split(QLatin1Char(':'));
+    QTcpSocket socket;
+    socket.connectToHost(address.at(0), address.at(1).toUShort());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /tcs/ctrl/zor_get.cgi?Pass=operate HTTP/1.1\r\nHost: sim\r\n\r\n");
+    QByteArray received;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        received += socket.readAll();
+    received += socket.readAll();
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+    const int body_start = received.indexOf("\r\n\r\n") + 4;
+    QVERIFY2(body_start > 4, received.constData());
+    QVERIFY2(received.left(body_start).contains("Content-Length: 1000\r\n"), received.constData());
+    QCOMPARE(received.mid(body_start), QByteArray("State=Ok\n"));
+    QVERIFY(simulator.stop());
+    QVERIFY(!simulator.log().contains("operate"));
 }
 
 QTEST_GUILESS_MAIN(TestSimProcess)
