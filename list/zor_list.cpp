@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <system_error>
 #include <thread>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
@@ -215,13 +216,17 @@ bool ZOR_list::read_file(const QString &path)
     std::thread helper;
     if (lines.size() >= shared_reading_lines) {
         std::promise<void> helper_started;
-        helper = std::thread([&reader, &helper_started] {
-            helper_started.set_value();
-            reader.read();
-        });
-        // Until the helper runs, the system may queue it behind this thread
-        // for several milliseconds; once both run, they stay apart.
-        helper_started.get_future().wait();
+        try {
+            helper = std::thread([&reader, &helper_started] {
+                helper_started.set_value();
+                reader.read();
+            });
+            // Until the helper runs, the system may queue it behind this
+            // thread for several milliseconds; once both run, they stay apart.
+            helper_started.get_future().wait();
+        } catch (const std::system_error &) {
+            // No thread to spare: this thread reads every record.
+        }
     }
     append_lines(lines);
     reader.read();
