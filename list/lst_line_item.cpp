@@ -19,7 +19,7 @@ QListWidgetItem *LstLineItem::create(QStringView text)
     const std::size_t bytes = sizeof(LstLineItem) + std::size_t(text.size());
     if (text.size() <= std::numeric_limits<quint16>::max() && bytes <= block_arena::largest_allocation) {
         void *memory = block_arena::allocate(bytes);
-        auto *out = reinterpret_cast<char *>(static_cast<LstLineItem *>(memory) + 1);
+        char *out = static_cast<char *>(memory) + sizeof(LstLineItem);
         bool latin1 = true;
         for (const QChar c : text) {
             latin1 = latin1 && c.unicode() <= 0xff;

@@ -22,8 +22,8 @@ public:
 private:
     LstLineItem() = default;
 
-    const char *characters() const { return reinterpret_cast<const char *>(this + 1); }
-    char *characters() { return reinterpret_cast<char *>(this + 1); }
+    // The characters lie right behind the item, in the same allocation.
+    const char *characters() const { return reinterpret_cast<const char *>(this) + sizeof(LstLineItem); }
 
     quint16 length = 0;
     bool text_inline = false;
