@@ -100,6 +100,9 @@ private:
     // Reports a failed request on stderr and in the status bar; returns the
     // (masked) error text.
     QString report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply);
+    // The warning box of a failed request, then polling resumed and the
+    // reply released; resume_awaited_poll: also when a timer request failed.
+    void warn_link_failure(const QString &text, QNetworkReply *ZOR_Obj_List::*pending, bool resume_awaited_poll);
     void hasten_poll(int interval);
     void release_reply(QNetworkReply *&reply);
     void apply_state_reply(const ZOR_state_reply &state);

@@ -1,6 +1,7 @@
 #include "tcs/link_protocol.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -46,6 +47,25 @@ bool usable_offsets(const QString &off_a, const QString &off_z)
            && (std::fabs(a) > 0.05 || std::fabs(z) > 0.05);
 }
 
+// A host name of labels (RFC 1123); the characters are already letters,
+// digits, '.' and '-'.
+bool valid_host_name(const QString &name)
+{
+    if (name.size() > 253)
+        return false;
+    for (const QStringRef &label : name.splitRef(QLatin1Char('.'))) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(QLatin1Char('-'))
+            || label.endsWith(QLatin1Char('-')))
+            return false;
+    }
+    return true;
+}
+
+QString literal_percent(QString text)
+{
+    return text.replace(QLatin1Char('%'), QStringLiteral("%25"));
+}
+
 double number_of(const QByteArray &value)
 {
     return QString::fromUtf8(value).toDouble();
@@ -61,17 +81,46 @@ QByteArray value_of(const QByteArray &line)
 
 bool is_valid_web_host(const QString &host)
 {
+    // \z, unlike $, does not match before a final line feed.
     static const QRegularExpression host_form(
-        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9._-]+)(:[0-9]{1,5})?$"));
-    return host_form.match(host).hasMatch();
+        QStringLiteral("\\A(?:\\[([0-9A-Fa-f:.]+)\\]|([A-Za-z0-9.-]+))(?::([0-9]{1,5}))?\\z"));
+    const QRegularExpressionMatch match = host_form.match(host);
+    if (!match.hasMatch())
+        return false;
+    const QString address = match.captured(1);
+    const QString name = match.captured(2);
+    if (!address.isEmpty()) {
+        QHostAddress parsed;
+        if (!parsed.setAddress(address) || parsed.protocol() != QAbstractSocket::IPv6Protocol)
+            return false;
+    } else if (!valid_host_name(name)) {
+        return false;
+    }
+    int port = -1;
+    if (match.capturedLength(3) > 0) {
+        port = match.captured(3).toInt();
+        if (port < 1 || port > 65535)
+            return false;
+    }
+    // Whatever passes must be exactly where the request goes.
+    const QUrl url = link_request_url(host, zor_get_script, {});
+    if (!url.isValid() || url.port() != port)
+        return false;
+    if (!address.isEmpty())
+        return QHostAddress(url.host()) == QHostAddress(address);
+    return url.host() == name.toLower();
 }
 
 QUrl link_request_url(const QString &host, const QString &script, const ZOR_query_items &items)
 {
     QUrl url(QStringLiteral("http://") + host + script, QUrl::TolerantMode);
     if (!items.isEmpty()) {
+        // QUrlQuery reads "%41" as an encoded "A": a literal "%" must be given as "%25".
+        ZOR_query_items literal_items;
+        for (const auto &item : items)
+            literal_items << qMakePair(literal_percent(item.first), literal_percent(item.second));
         QUrlQuery query;
-        query.setQueryItems(items);
+        query.setQueryItems(literal_items);
         url.setQuery(query);
     }
     return url;
@@ -128,17 +177,60 @@ ZOR_query_items stop_command_items(const QString &password)
     return {{pass_key, password}, {QStringLiteral("Cmd"), QStringLiteral("Stop")}};
 }
 
-QString mask_password(QString text, const QString &password)
+QString mask_password(QString text, const QUrl &request_url)
 {
     const QString stars = QStringLiteral("****");
-    // The password itself first, as typed and as a URL carries it, so that
-    // no part of one with a blank inside survives the item rule below.
-    if (password.size() > 1) {
-        text.replace(password, stars);
-        text.replace(QString::fromLatin1(QUrl::toPercentEncoding(password)), stars);
+    const QUrlQuery query(request_url);
+    const QString password = query.queryItemValue(pass_key, QUrl::FullyDecoded);
+    const QUrl::ComponentFormattingOptions forms[] = {
+        QUrl::PrettyDecoded, QUrl::EncodeSpaces, QUrl::FullyEncoded, QUrl::DecodeReserved, QUrl::FullyDecoded};
+    // The password alone, in any form a text may quote it, and any "Pass" item.
+    const auto mask_pieces = [&](QString piece) {
+        if (password.size() > 1) {
+            piece.replace(password, stars);
+            for (const auto form : forms)
+                piece.replace(query.queryItemValue(pass_key, form), stars);
+            piece.replace(QString::fromLatin1(QUrl::toPercentEncoding(password)), stars);
+        }
+        static const QRegularExpression pass_item(QStringLiteral("(Pass=)[^&#\\s]*"));
+        return piece.replace(pass_item, QStringLiteral("\\1") + stars);
+    };
+    if (!query.hasQueryItem(pass_key))
+        return mask_pieces(text);
+
+    // Every form in which the toolkit prints the URL becomes the same form of
+    // the URL with the password masked; the text between them is masked piece
+    // by piece, so that a short password cannot cut into a masked URL.
+    ZOR_query_items items = query.queryItems();
+    for (auto &item : items)
+        if (item.first == pass_key)
+            item.second = stars;
+    QUrlQuery masked_query;
+    masked_query.setQueryItems(items);
+    QUrl masked_url(request_url);
+    masked_url.setQuery(masked_query);
+    QList<QPair<QString, QString>> quoted_forms;
+    for (const auto form : forms)
+        quoted_forms << qMakePair(request_url.toString(form), masked_url.toString(form));
+    quoted_forms << qMakePair(request_url.toDisplayString(), masked_url.toDisplayString());
+
+    QString masked;
+    int at = 0;
+    while (true) {
+        int found = -1;
+        const QPair<QString, QString> *quoted = nullptr;
+        for (const auto &form : qAsConst(quoted_forms)) {
+            const int index = text.indexOf(form.first, at);
+            if (index >= 0 && (found < 0 || index < found || (index == found && form.first.size() > quoted->first.size()))) {
+                found = index;
+                quoted = &form;
+            }
+        }
+        if (!quoted)
+            return masked + mask_pieces(text.mid(at));
+        masked += mask_pieces(text.mid(at, found - at)) + quoted->second;
+        at = found + quoted->first.size();
     }
-    static const QRegularExpression pass_item(QStringLiteral("(Pass=)[^&#\\s]*"));
-    return text.replace(pass_item, QStringLiteral("\\1") + stars);
 }
 
 QList<QByteArray> reply_lines(const QByteArray &body)

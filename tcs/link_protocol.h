@@ -17,12 +17,14 @@ using ZOR_query_items = QList<QPair<QString, QString>>;
 extern const QString zor_get_script;
 extern const QString zor_send_script;
 
-// A host name or address with an optional port, and nothing that could move
-// a request's path, query or credentials.
+// A host name (RFC 1123 labels), an IPv4 address or a bracketed IPv6 address,
+// with an optional port 1..65535: exactly what a request URL then goes to,
+// and nothing that could move its path, query or credentials.
 bool is_valid_web_host(const QString &host);
 
 // "http://" + host + script with the items as query (none when empty),
-// encoded by QUrlQuery's default rules: a blank as %20, "+" and ":" as they are.
+// encoded by QUrlQuery's default rules: a blank as %20, "+" and ":" as they
+// are; a "%" stands for itself and travels as %25.
 QUrl link_request_url(const QString &host, const QString &script, const ZOR_query_items &items);
 
 // The state request's items: "Pass" only for a password of two or more characters.
@@ -53,9 +55,11 @@ struct ZOR_command_request
 ZOR_command_request target_command(const ZOR_command_form &form, const QString &command_word);
 ZOR_query_items stop_command_items(const QString &password);
 
-// Replaces by asterisks the value of every "Pass" item quoted in a text, and
-// the password itself wherever it appears, plain or percent-encoded.
-QString mask_password(QString text, const QString &password);
+// A text about a request with its password masked: every form in which the
+// request URL may be quoted becomes the same form of the URL with "Pass=****",
+// the password itself becomes "****" wherever else it appears, plain or
+// encoded, and so does the value of any other "Pass" item the text quotes.
+QString mask_password(QString text, const QUrl &request_url);
 
 // A reply body cut into lines as QIODevice::readLine would, each without its
 // line end (LF or CR LF); a last line without a line feed is kept whole.

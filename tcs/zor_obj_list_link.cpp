@@ -10,19 +10,20 @@
 
 #include <QMessageBox>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 
-// A request the web host never answers must not stop polling for good.
-const int link_timeout_ms = 10000;
+// A request the web host never ends, even one that trickles its body, must
+// not stop polling for good: each has this long from its start to its end.
+const int link_deadline_ms = 10000;
 // A state or command reply is a few lines; anything far larger is not one.
 const qint64 max_reply_bytes = 64 * 1024;
 const int poll_after_failure_ms = 60000;
 const int poll_after_host_ms = 1000;
 const int message_time_ms = 3000;
 
-const char *const sent_password_property = "zor_sent_password";
 const char *const oversize_property = "zor_oversize";
 
 } // namespace
@@ -69,10 +70,9 @@ QNetworkReply *ZOR_Obj_List::start_link_request(const QString &script, const ZOR
                                                 void (ZOR_Obj_List::*finish)(),
                                                 void (ZOR_Obj_List::*error)(QNetworkReply::NetworkError))
 {
-    QNetworkRequest request(link_request_url(web_host, script, items));
-    request.setTransferTimeout(link_timeout_ms);
-    QNetworkReply *reply = net_manager.get(request);
-    reply->setProperty(sent_password_property, password);
+    QNetworkReply *reply = net_manager.get(QNetworkRequest(link_request_url(web_host, script, items)));
+    // The abort takes the error path; it dies with the reply.
+    QTimer::singleShot(link_deadline_ms, reply, &QNetworkReply::abort);
     // Stop reading a body that has outgrown any reply; the abort takes the error path.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if ((received > max_reply_bytes || total > max_reply_bytes)
@@ -95,7 +95,7 @@ QString ZOR_Obj_List::link_error_text(QNetworkReply *reply) const
 {
     if (reply->property(oversize_property).toBool())
         return tr("Reply larger than %1 bytes").arg(max_reply_bytes);
-    return mask_password(reply->errorString(), reply->property(sent_password_property).toString());
+    return mask_password(reply->errorString(), reply->url());
 }
 
 void ZOR_Obj_List::release_reply(QNetworkReply *&reply)
@@ -277,17 +277,30 @@ void ZOR_Obj_List::zor_get_error(QNetworkReply::NetworkError code)
     QNetworkReply *failed = get_reply;
     if (!failed)
         return;
-    const QString text = report_link_error(code, failed);
+    warn_link_failure(report_link_error(code, failed), &ZOR_Obj_List::get_reply, true);
+}
+
+void ZOR_Obj_List::warn_link_failure(const QString &text, QNetworkReply *ZOR_Obj_List::*pending,
+                                     bool resume_awaited_poll)
+{
     const bool was_running = get_timer->isActive();
     if (was_running)
         get_timer->stop();
-    // The box runs its own event loop: replies and timers go on meanwhile.
-    QMessageBox::warning(this, web_host + tr("HTTP error"), text);
-    if (was_running || get_from_timer)
-        get_timer->start(poll_after_failure_ms);
-    get_from_timer = false;
-    if (get_reply && get_reply == failed)
-        release_reply(get_reply);
+    // The box runs its own event loop, in which replies and timers go on and
+    // the failed reply may be released and deleted. It therefore waits until
+    // the reply's own signal has returned: no code of the reply may be on
+    // the stack below that loop.
+    const QPointer<QNetworkReply> failed(this->*pending);
+    QTimer::singleShot(0, this, [this, text, pending, resume_awaited_poll, was_running, failed] {
+        QMessageBox::warning(this, web_host + tr("HTTP error"), text);
+        if (was_running || (resume_awaited_poll && get_from_timer))
+            get_timer->start(poll_after_failure_ms);
+        if (resume_awaited_poll)
+            get_from_timer = false;
+        QNetworkReply *&reply = this->*pending;
+        if (reply && reply == failed)
+            release_reply(reply);
+    });
 }
 
 void ZOR_Obj_List::zor_view_timer()
@@ -438,14 +451,7 @@ void ZOR_Obj_List::zor_send_error(QNetworkReply::NetworkError code)
         return;
     const QString text = report_link_error(code, failed);
     get_from_timer = false;
-    const bool was_running = get_timer->isActive();
-    if (was_running)
-        get_timer->stop();
-    QMessageBox::warning(this, web_host + tr("HTTP error"), text);
-    if (was_running)
-        get_timer->start(poll_after_failure_ms);
-    if (send_reply && send_reply == failed)
-        release_reply(send_reply);
+    warn_link_failure(text, &ZOR_Obj_List::send_reply, false);
 }
 
 // ---- Web host and password ------------------------------------------------

@@ -1,6 +1,7 @@
 #include "canned_http_server.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 CannedHttpServer::CannedHttpServer(QObject *parent) : QObject(parent)
 {
@@ -48,6 +49,11 @@ void CannedHttpServer::read_request(QTcpSocket *socket)
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nState=Ok\n");
             socket->flush();
             socket->disconnectFromHost();
+        } else if (answer.kind == Kind::trickle) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+            auto *drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+            drip->start(300);
         }
         emit request_arrived();
     }

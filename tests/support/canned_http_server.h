@@ -15,7 +15,8 @@ class CannedHttpServer : public QObject
     Q_OBJECT
 
 public:
-    enum class Kind { reply, hang, drop };
+    // trickle: a body promised whole but sent one byte every 300 ms.
+    enum class Kind { reply, hang, drop, trickle };
     struct Answer
     {
         int status = 200;

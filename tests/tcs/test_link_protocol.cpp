@@ -18,6 +18,7 @@ private slots:
     void stop_command_query();
     void masking_data();
     void masking();
+    void masking_random_passwords();
     void reply_line_ends_data();
     void reply_line_ends();
     void state_reply_values_data();
@@ -52,6 +53,22 @@ void TestLinkProtocol::web_host_data()
     QTest::newRow("percent escape") << "host%2Fx" << false;
     QTest::newRow("port not a number") << "host:http" << false;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("port beyond 65535") << "tcs-web:99999" << false;
+    QTest::newRow("port 0") << "tcs-web:0" << false;
+    QTest::newRow("highest port") << "tcs-web:65535" << true;
+    QTest::newRow("no IPv6 address") << "[1]" << false;
+    QTest::newRow("too many colons") << "[::::]" << false;
+    QTest::newRow("IPv4 in brackets") << "[127.0.0.1]" << false;
+    QTest::newRow("mapped IPv4 in IPv6") << "[::ffff:127.0.0.1]:8080" << true;
+    QTest::newRow("empty label") << "a..b" << false;
+    QTest::newRow("hyphen alone") << "-" << false;
+    QTest::newRow("label ending in a hyphen") << "tcs-.local" << false;
+    QTest::newRow("label of 64 characters") << QString(64, QLatin1Char('a')) << false;
+    QTest::newRow("label of 63 characters") << QString(63, QLatin1Char('a')) << true;
+    QTest::newRow("underscore") << "tcs_web" << false;
+    QTest::newRow("final line feed") << "localhost\n" << false;
+    QTest::newRow("port then line feed") << "localhost:80\n" << false;
+    QTest::newRow("upper case") << "TCS-Web:8080" << true;
 }
 
 void TestLinkProtocol::web_host()
@@ -68,6 +85,9 @@ void TestLinkProtocol::state_url_data()
     QTest::newRow("password sent") << "abc" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi?Pass=abc");
     QTest::newRow("two characters sent") << "ab" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi?Pass=ab");
     QTest::newRow("one character counts as none") << "a" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi");
+    // What the observer typed arrives: "%41" is no escaped "A".
+    QTest::newRow("percent sign") << "ab%41" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi?Pass=ab%2541");
+    QTest::newRow("percent sign alone") << "a%" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi?Pass=a%25");
     QTest::newRow("empty") << "" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi");
     QTest::newRow("delimiters encoded") << "a&b=c d" << QByteArray("http://h:81/tcs/ctrl/zor_get.cgi?Pass=a%26b%3Dc%20d");
 }
@@ -175,6 +195,13 @@ void TestLinkProtocol::masking_data()
     QTest::newRow("HTTP error text")
         << "Error transferring http://h/tcs/ctrl/zor_get.cgi?Pass=obs - server replied: Internal Server Error"
         << "obs" << "Error transferring http://h/tcs/ctrl/zor_get.cgi?Pass=**** - server replied: Internal Server Error";
+    // The toolkit's own form of the URL: a blank plain, "&" encoded.
+    QTest::newRow("blank and ampersand as the toolkit quotes them")
+        << "Error transferring http://h/tcs/ctrl/zor_get.cgi?Pass=my pass%261 - server replied: Not Found"
+        << "my pass&1" << "Error transferring http://h/tcs/ctrl/zor_get.cgi?Pass=**** - server replied: Not Found";
+    QTest::newRow("starting with =%")
+        << "Error transferring http://h/tcs/ctrl/zor_get.cgi?Pass==%2541 x - server replied: Not Found"
+        << "=%41 x" << "Error transferring http://h/tcs/ctrl/zor_get.cgi?Pass=**** - server replied: Not Found";
     QTest::newRow("item in the middle") << "x?Pass=abc&Cmd=Stop" << "abc" << "x?Pass=****&Cmd=Stop";
     QTest::newRow("password with a blank") << "x?Pass=a b&Cmd=Stop" << "a b" << "x?Pass=****&Cmd=Stop";
     QTest::newRow("encoded password") << "x?Pass=a%20b%26c" << "a b&c" << "x?Pass=****";
@@ -188,7 +215,40 @@ void TestLinkProtocol::masking()
     QFETCH(QString, text);
     QFETCH(QString, password);
     QFETCH(QString, masked);
-    QCOMPARE(mask_password(text, password), masked);
+    const QUrl url = link_request_url(QStringLiteral("h"), zor_get_script, state_query_items(password));
+    QCOMPARE(mask_password(text, url), masked);
+}
+
+// Whatever the password and whichever form of the URL a text quotes, the text
+// reads as if the password had been "****".
+void TestLinkProtocol::masking_random_passwords()
+{
+    const QString characters = QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u00e9\u00df\u0436\u20ac\U0001F52D");
+    const QVector<uint> code_points = characters.toUcs4();
+    QRandomGenerator random(20261217);
+    for (int round = 0; round < 2000; ++round) {
+        QString password;
+        const int length = 2 + random.bounded(14);
+        for (int i = 0; i < length; ++i) {
+            const uint code_point = code_points.at(random.bounded(code_points.size()));
+            password += QString::fromUcs4(&code_point, 1);
+        }
+        const QString expected = QStringLiteral("Error transferring http://h:81/tcs/ctrl/zor_get.cgi?Pass=****"
+                                                " - server replied: Not Found");
+        // A short password that happens to stand in the text is masked there too.
+        if (expected.contains(password))
+            continue;
+        const QUrl url = link_request_url(QStringLiteral("h:81"), zor_get_script, state_query_items(password));
+        const QStringList quoted = {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString(),
+                                    url.toString(QUrl::FullyDecoded), QString::fromLatin1(url.toEncoded())};
+        for (const QString &form : quoted) {
+            const QString masked = mask_password(QStringLiteral("Error transferring ") + form
+                                                     + QStringLiteral(" - server replied: Not Found"),
+                                                 url);
+            QCOMPARE(masked, expected);
+        }
+    }
 }
 
 void TestLinkProtocol::reply_line_ends_data()

@@ -55,6 +55,10 @@ private slots:
     void failed_timer_request_polls_again_in_a_minute();
     void failed_request_data();
     void failed_request();
+    void large_replies_while_box_open();
+    void trickling_reply_times_out();
+    void password_never_shown_data();
+    void password_never_shown();
     void host_field_data();
     void host_field();
     void highlighted_preset_takes_over();
@@ -469,6 +473,103 @@ void TestLinkWindow::failed_request()
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
 }
 
+// Replies far beyond any state reply, each refused while its box is open and
+// the reply's end arrives in the box's own event loop; none may bring the
+// program down.
+void TestLinkWindow::large_replies_while_box_open()
+{
+    server->set_answers({CannedHttpServer::ok(QByteArray(10 * 1024 * 1024, 'x'))});
+    set_host(server->host());
+    get_timer()->stop();
+    for (int round = 0; round < 8; ++round) {
+        ModalBoxCloser closer;
+        closer.arm();
+        const int before = server->requests.size();
+        QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+        QVERIFY(wait_until([&] { return closer.seen; }, 15000));
+        QCOMPARE(closer.text, QStringLiteral("Reply larger than 65536 bytes"));
+        QVERIFY(server->requests.size() > before);
+        // The refused reply is released: the next round's request goes out.
+        QVERIFY(wait_until([&] { return !child<QPushButton>("zor_get_btn")->isDown(); }));
+        QTest::qWait(50);
+    }
+}
+
+// A body that never stops trickling in ends at the request's deadline, and
+// the link is free for the next request.
+void TestLinkWindow::trickling_reply_times_out()
+{
+    server->set_answers({{200, QByteArray(), Kind::trickle}});
+    set_host(server->host());
+    QVERIFY(wait_requests(1));
+    QElapsedTimer since;
+    since.start();
+    ModalBoxCloser closer;
+    closer.arm();
+    QVERIFY(wait_until([&] { return closer.seen; }, 15000));
+    QVERIFY2(since.elapsed() > 8000, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(closer.text, QStringLiteral("Operation canceled"));
+    QCOMPARE(child<QLabel>("zor_state_lab")->text(), QStringLiteral("Unknown"));
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
+    const int before = server->requests.size();
+    QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    QVERIFY(wait_requests(before + 1));
+    QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
+}
+
+void TestLinkWindow::password_never_shown_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("http_status");
+    const QStringList passwords = {
+        QStringLiteral("my pass&1"), QStringLiteral("my pass%1"), QStringLiteral("p&=+%#?/ w\u00e9"),
+        QStringLiteral("=%41 x"), QStringLiteral("ab%41 cd"),
+        // Every printable character, with blanks inside.
+        QStringLiteral("!\"#$% &'()*+,"), QStringLiteral("-./0123 456789"), QStringLiteral(":;<=>?@ ABCDEF"),
+        QStringLiteral("GHIJKLM NOPQRSTU"), QStringLiteral("VWXYZ[\\ ]^_`ab"), QStringLiteral("cdefghi jklmnop"),
+        QStringLiteral("qrstuv wxyz{|}~"), QStringLiteral("\u0436\u0451\u20ac \U0001F52D\u00df")};
+    // Rows are numbered: their names reach the test's own output.
+    for (int i = 0; i < passwords.size(); ++i) {
+        QTest::addRow("password %d, HTTP 404", i) << passwords.at(i) << 404;
+        QTest::addRow("password %d, HTTP 500", i) << passwords.at(i) << 500;
+    }
+}
+
+// The HTTP error quotes the request URL; the password shows nowhere, in no form.
+void TestLinkWindow::password_never_shown()
+{
+    QFETCH(QString, password);
+    QFETCH(int, http_status);
+    server->set_answers({{http_status, QByteArray("no\n"), Kind::reply}});
+    set_host(server->host());
+    get_timer()->stop();
+    child<QLineEdit>("zor_passwd_edt")->setText(password);
+    ModalBoxCloser closer;
+    closer.arm();
+    QTest::mouseClick(child<QPushButton>("zor_passwd_set_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return closer.seen; }));
+    QCOMPARE(server->requests.size(), 1);
+    // Sent exactly as typed: the web service decodes the very same text.
+    const QString request = server->requests.first();
+    const QUrlQuery sent(request.mid(request.indexOf(QLatin1Char('?')) + 1));
+    QCOMPARE(sent.queryItemValue(QStringLiteral("Pass"), QUrl::FullyDecoded), password);
+    const QString shown = QStringLiteral("^Error transferring http://127\\.0\\.0\\.1:\\d+/tcs/ctrl/zor_get\\.cgi"
+                                         "\\?Pass=\\*\\*\\*\\* - server replied: Status$");
+    QVERIFY2(QRegularExpression(shown).match(closer.text).hasMatch(), qPrintable(closer.text));
+    const QString logged = QString::fromLocal8Bit(capture->err());
+    QVERIFY2(logged.contains(QStringLiteral(" ") + closer.text + QStringLiteral("\n")), qPrintable(logged));
+    QVERIFY(wait_until([&] { return status() == closer.text || status() == QLatin1String("State=Err"); }));
+    // Nor any piece of it, as it is or encoded, wherever it could show.
+    QStringList pieces = password.split(QLatin1Char(' '));
+    pieces << password << QString::fromLatin1(QUrl::toPercentEncoding(password));
+    for (const QString &output : {closer.text, logged, status(), QString::fromLocal8Bit(capture->out())}) {
+        for (const QString &piece : qAsConst(pieces)) {
+            if (piece.size() >= 4)
+                QVERIFY2(!output.contains(piece), qPrintable(piece + QStringLiteral(" in ") + output));
+        }
+    }
+}
+
 void TestLinkWindow::host_field_data()
 {
     QTest::addColumn<QString>("typed");
@@ -480,6 +581,9 @@ void TestLinkWindow::host_field_data()
     QTest::newRow("path") << "evil/x" << "Wrong ZOR Web-host name!" << "Wrong ZOR Web-host name <evil/x>\n" << false;
     QTest::newRow("credentials") << "u@h" << "Wrong ZOR Web-host name!" << "Wrong ZOR Web-host name <u@h>\n" << false;
     QTest::newRow("blank inside") << " tcs  web " << "Wrong ZOR Web-host name!" << "Wrong ZOR Web-host name <tcs web>\n" << false;
+    QTest::newRow("port beyond 65535") << "tcs-web:99999" << "Wrong ZOR Web-host name!" << "Wrong ZOR Web-host name <tcs-web:99999>\n" << false;
+    QTest::newRow("no IPv6 address") << "[1]" << "Wrong ZOR Web-host name!" << "Wrong ZOR Web-host name <[1]>\n" << false;
+    QTest::newRow("empty label") << "a..b" << "Wrong ZOR Web-host name!" << "Wrong ZOR Web-host name <a..b>\n" << false;
     QTest::newRow("a good one") << " tcs-web:8080 " << "ZOR TCS Web-host: tcs-web:8080" << "" << true;
 }
 
