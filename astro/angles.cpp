@@ -1,6 +1,7 @@
 #include "astro/angles.h"
 
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -114,13 +115,16 @@ const char *format_dms(double arcsec)
 {
     static char buffer[32];
     const char sign = arcsec >= 0 || std::isnan(arcsec) ? '+' : '-';
-    double rest = std::fabs(arcsec);
-    const double degrees = std::isfinite(rest) ? std::trunc(rest / 3600) : 0.0;
-    rest = std::isfinite(rest) ? rest - degrees * 3600 : 0.0;
+    double rest = std::isfinite(arcsec) ? std::fabs(arcsec) : 0.0;
+    // Whole turns print as nothing; taken off exactly here, so that far out
+    // the degrees' rounding cannot leave a negative or oversized remainder.
+    if (rest >= arcsec_per_turn)
+        rest = std::fmod(rest, arcsec_per_turn);
+    const double degrees = std::trunc(rest / 3600);
+    rest = std::max(rest - degrees * 3600, 0.0);
     const int minutes = truncated_remainder(rest / 60, 60);
     rest -= std::trunc(rest / 60) * 60;
-    if (rest > 59.9)
-        rest = 59.9;
+    rest = std::clamp(rest, 0.0, 59.9);
     std::snprintf(buffer, sizeof buffer, "%c%02d:%02d:%04.1f", sign,
                   truncated_remainder(degrees, 360), minutes, rest);
     first_comma_to_point(buffer);
@@ -133,12 +137,17 @@ const char *format_hms(double seconds)
     double rest = std::isfinite(seconds) ? seconds : 0.0;
     if (rest < 0)
         rest += seconds_per_day;
+    // More than a day out either way: reduced exactly into the day first.
+    if (rest < 0 || rest >= seconds_per_day) {
+        rest = std::fmod(rest, double(seconds_per_day));
+        if (rest < 0)
+            rest += seconds_per_day;
+    }
     const double hours = std::trunc(rest / 3600);
-    rest -= hours * 3600;
+    rest = std::max(rest - hours * 3600, 0.0);
     const int minutes = truncated_remainder(rest / 60, 60);
     rest -= std::trunc(rest / 60) * 60;
-    if (rest > 59.99)
-        rest = 59.99;
+    rest = std::clamp(rest, 0.0, 59.99);
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%05.2f",
                   truncated_remainder(hours, 24), minutes, rest);
     first_comma_to_point(buffer);

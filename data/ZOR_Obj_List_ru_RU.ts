@@ -408,6 +408,10 @@
         <source>Cannot save the objects list</source>
         <translation>Не удаётся сохранить список объектов</translation>
     </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_sky</name>

@@ -195,10 +195,14 @@ QString comment_line_text(const QString &text)
 
 QString decoded_text(const QByteArray &bytes)
 {
-    return QTextCodec::codecForUtfText(bytes, QTextCodec::codecForLocale())->toUnicode(bytes);
+    // A decoder with its own state keeps a cut-off last character back
+    // instead of turning it into a replacement character.
+    QTextCodec::ConverterState state;
+    return QTextCodec::codecForUtfText(bytes, QTextCodec::codecForLocale())
+        ->toUnicode(bytes.constData(), bytes.size(), &state);
 }
 
-QVector<QStringView> text_lines(const QString &text)
+QVector<QStringView> text_lines(const QString &text, qint64 file_size)
 {
     QVector<QStringView> lines;
     lines.reserve(int(text.count(QLatin1Char('\n'))) + 1);
@@ -209,10 +213,13 @@ QVector<QStringView> text_lines(const QString &text)
         const qsizetype next = end < 0 ? all.size() : end + 1;
         if (end < 0)
             end = all.size();
-        else if (end > start && all.at(end - 1) == QLatin1Char('\r'))
+        // A CR ends a line together with its LF, or alone at the very end.
+        if (end > start && all.at(end - 1) == QLatin1Char('\r'))
             --end;
         lines.append(all.mid(start, end - start));
         start = next;
     }
+    if (lines.isEmpty() && file_size > 0)
+        lines.append(all);
     return lines;
 }

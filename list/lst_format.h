@@ -16,13 +16,16 @@
 bool is_object_line(QStringView line);
 
 // A file's bytes decoded as QTextStream decodes them: a byte order mark
-// chooses the Unicode encoding, otherwise the system's encoding applies.
+// chooses the Unicode encoding, otherwise the system's encoding applies; an
+// incomplete character at the very end is left out, as the stream leaves it.
 QString decoded_text(const QByteArray &bytes);
 
-// The lines of a file's text as QTextStream::readLine gives them one by one:
-// split at every LF, with a CR right before it dropped, and no line after a
-// final LF. The views point into text.
-QVector<QStringView> text_lines(const QString &text);
+// The lines of a file as QTextStream::readLine gives them one by one, from
+// the file's decoded text and its size in bytes: split at every LF, with a CR
+// right before it or at the very end dropped, no line after a final LF, and
+// one empty line for a file whose bytes decode to nothing (a byte order mark
+// alone). The views point into text.
+QVector<QStringView> text_lines(const QString &text, qint64 file_size);
 
 // What an object line says; `target` is false for a line that is no target.
 struct ZOR_lst_entry

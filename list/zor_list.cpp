@@ -8,11 +8,12 @@
 #include "sky/zor_sky.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <atomic>
@@ -195,8 +196,16 @@ void ZOR_list::on_zor_get_lst_btn_clicked()
 
 bool ZOR_list::read_file(const QString &path)
 {
+    // A named pipe or a device would block this thread until it is written to.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        report_file_error(tr("Cannot read the objects list"), path, tr("Not a regular file"));
+        return false;
+    }
+    // Binary mode: line ends are found after decoding, so that the bytes of
+    // a UTF-16 file or of a character holding 0x0D stay whole.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         report_file_error(tr("Cannot read the objects list"), path, file.errorString());
         return false;
     }
@@ -205,7 +214,7 @@ bool ZOR_list::read_file(const QString &path)
     // would stay resident once freed.
     const QByteArray bytes = file.readAll();
     const QString text = decoded_text(bytes);
-    const QVector<QStringView> lines = text_lines(text);
+    const QVector<QStringView> lines = text_lines(text, bytes.size());
     QVector<ZOR_object *> records(lines.size());
     for (ZOR_object *&record : records)
         record = new ZOR_object;
@@ -307,17 +316,24 @@ void ZOR_list::save_list()
 
 bool ZOR_list::write_file(const QString &path)
 {
-    // The old file is replaced only by a complete new one.
+    QString text;
+    for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
+        text += ui->zor_obj_lst->item(i)->text() + QLatin1Char('\n');
+    const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(text);
+    // The old file is replaced only by a complete new one. A write that the
+    // system cuts short (a full disk) reports no reason until it is tried
+    // again, and the file forgets that reason at its next write or on commit:
+    // the rest is written until it goes or fails, and the reason read at once.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
-            stream << ui->zor_obj_lst->item(i)->text() << '\n';
-        stream.flush();
-        if (stream.status() == QTextStream::Ok && file.commit()) {
-            last_file = path;
-            return true;
-        }
+    qint64 written = 0;
+    if (file.open(QIODevice::WriteOnly)) {
+        qint64 part = 0;
+        while (written < bytes.size() && (part = file.write(bytes.constData() + written, bytes.size() - written)) > 0)
+            written += part;
+    }
+    if (written == bytes.size() && file.flush() && file.commit()) {
+        last_file = path;
+        return true;
     }
     report_file_error(tr("Cannot save the objects list"), path, file.errorString());
     return false;

@@ -19,8 +19,8 @@ private slots:
     void format_hms_text_data();
     void format_hms_text();
     void formatters_reuse_their_buffer();
-    void formatters_stay_in_buffer_data();
-    void formatters_stay_in_buffer();
+    void formatters_well_formed_out_of_range_data();
+    void formatters_well_formed_out_of_range();
 
     void parse_dms_value_data();
     void parse_dms_value();
@@ -84,6 +84,9 @@ void TestAngles::format_hms_text_data()
     QTest::newRow("seconds only") << 12.0 << "00:00:12.00";
     QTest::newRow("zero") << 0.0 << "00:00:00.00";
     QTest::newRow("start-up example") << 28129.0 << "07:48:49.00";
+    QTest::newRow("more than a day before") << -90000.0 << "23:00:00.00";
+    QTest::newRow("just over a day before") << -86400.5 << "23:59:59.50";
+    QTest::newRow("exactly a day before") << -86400.0 << "00:00:00.00";
 }
 
 void TestAngles::format_hms_text()
@@ -104,24 +107,38 @@ void TestAngles::formatters_reuse_their_buffer()
     QCOMPARE(QString::fromLatin1(first_time), QStringLiteral("00:00:12.00"));
 }
 
-void TestAngles::formatters_stay_in_buffer_data()
+void TestAngles::formatters_well_formed_out_of_range_data()
 {
     QTest::addColumn<double>("value");
     QTest::newRow("huge") << 1e300;
     QTest::newRow("huge negative") << -1e300;
     QTest::newRow("beyond 32-bit degrees") << 3600.0 * 4e9;
+    QTest::newRow("1e19") << 1e19;
+    QTest::newRow("-1e19") << -1e19;
+    QTest::newRow("1e17 plus a fraction") << 1e17 + 64;
+    QTest::newRow("more than a day before") << -90000.0;
+    QTest::newRow("just over a day before") << -86400.5;
+    QTest::newRow("many days before") << -8640000.25;
+    QTest::newRow("a day before") << -86400.0;
     QTest::newRow("infinite") << double(INFINITY);
     QTest::newRow("not a number") << double(NAN);
 }
 
-// Far outside the usual ranges the texts are not settled, but they must
-// neither overrun the buffer nor crash.
-void TestAngles::formatters_stay_in_buffer()
+// Far outside the usual ranges the texts still have the usual form: every
+// field in its range, nothing negative but the angle's sign.
+void TestAngles::formatters_well_formed_out_of_range()
 {
     QFETCH(double, value);
-    QVERIFY(std::strlen(format_dms(value)) < 32);
-    QVERIFY(std::strlen(format_hms(value)) < 32);
+    const QString angle = QString::fromLatin1(format_dms(value));
+    const QRegularExpressionMatch dms =
+        QRegularExpression(QStringLiteral("^[+-]([0-9]{2,3}):([0-5][0-9]):([0-5][0-9]\\.[0-9])$")).match(angle);
+    QVERIFY2(dms.hasMatch() && dms.captured(1).toInt() < 360, qPrintable(angle));
+    const QString time = QString::fromLatin1(format_hms(value));
+    const QRegularExpressionMatch hms =
+        QRegularExpression(QStringLiteral("^([0-2][0-9]):([0-5][0-9]):([0-5][0-9]\\.[0-9]{2})$")).match(time);
+    QVERIFY2(hms.hasMatch() && hms.captured(1).toInt() < 24, qPrintable(time));
 }
+
 
 void TestAngles::parse_dms_value_data()
 {

@@ -11,7 +11,12 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,7 +43,9 @@ private slots:
     void read_empty_file();
     void read_twice_lists_twice();
     void long_file_read_in_parts();
+    void unreadable_file_reported_data();
     void unreadable_file_reported();
+    void utf16_lines_with_cr_lf();
     void form_and_texts();
     void two_step_choice();
     void comment_line_breaks_the_sequence();
@@ -54,6 +61,7 @@ private slots:
     void remove_lines();
     void save_and_read_back();
     void failed_save_keeps_old_file();
+    void save_cut_short_tells_why();
 
 private:
     QString write_file(const QByteArray &contents);
@@ -212,9 +220,25 @@ void TestListWindow::long_file_read_in_parts()
     QCOMPARE(sky->selected_row(), last);
 }
 
+void TestListWindow::unreadable_file_reported_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");   // empty: the system's own
+    QTest::newRow("missing") << "missing" << "";
+    // Opening a pipe for reading waits for a writer: it must not be opened.
+    QTest::newRow("named pipe") << "fifo" << "Not a regular file";
+    QTest::newRow("folder") << "folder" << "Not a regular file";
+}
+
 void TestListWindow::unreadable_file_reported()
 {
-    const QString path = dir->filePath(QStringLiteral("missing.lst"));
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = dir->filePath(kind + QStringLiteral(".lst"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
     ModalBoxCloser closer;
     closer.arm();
     QByteArray err;
@@ -226,8 +250,23 @@ void TestListWindow::unreadable_file_reported()
     QVERIFY(closer.seen);
     QVERIFY2(closer.text.contains(path), qPrintable(closer.text));
     QVERIFY2(err.startsWith("Cannot read the objects list " + path.toLocal8Bit() + ": "), err.constData());
+    if (!reason.isEmpty()) {
+        QVERIFY2(closer.text.endsWith(QStringLiteral("\n") + reason), qPrintable(closer.text));
+        QVERIFY2(err.endsWith(": " + reason.toLocal8Bit() + "\n"), err.constData());
+    }
     QVERIFY(objects.isEmpty());
     QVERIFY(window->last_file_name().isEmpty());
+}
+
+// Line ends are found after decoding: a UTF-16 CR LF is two characters, not
+// bytes to drop one by one.
+void TestListWindow::utf16_lines_with_cr_lf()
+{
+    const QByteArray bytes("\xff\xfe" "1\0" "2\0" "\r\0\n\0" "3\0" "\r\0\n\0"
+                           "\x0d\x01\r\0\n\0", 20);
+    QVERIFY(window->read_file(write_file(bytes)));
+    QCOMPARE(lines(), QStringList({QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("\u010d")}));
+    QCOMPARE(objects.size(), 3);
 }
 
 void TestListWindow::form_and_texts()
@@ -506,6 +545,43 @@ void TestListWindow::failed_save_keeps_old_file()
     QCOMPARE(old.readAll(), QByteArray("# the observer's old list\n"));
     QVERIFY(window->last_file_name() != path);
     QCOMPARE(list()->count(), 6);
+}
+
+// A save that the system cuts short (here by a file size limit, as a full
+// disk would) names the system's reason and leaves the old file as it was.
+void TestListWindow::save_cut_short_tells_why()
+{
+    QByteArray contents;
+    for (int i = 0; i < 2000; ++i)
+        contents += " 00 42 44.3  : +41 16 09   ; 2000.0 # M 31\n";
+    QVERIFY(window->read_file(write_file(contents)));
+    const QString path = write_file("# the observer's old list\n");
+    rlimit saved_limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    rlimit small_limit = saved_limit;
+    small_limit.rlim_cur = 20000;
+    const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small_limit), 0);
+    ModalBoxCloser closer;
+    closer.arm();
+    QByteArray err;
+    bool saved = true;
+    {
+        StdCapture capture;
+        saved = window->write_file(path);
+        err = capture.err();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, saved_signal);
+    QVERIFY(!saved);
+    QVERIFY(closer.seen);
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QVERIFY2(closer.text.endsWith(QStringLiteral("\n") + reason), qPrintable(closer.text));
+    QVERIFY2(err.endsWith(": " + reason.toLocal8Bit() + "\n"), err.constData());
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("# the observer's old list\n"));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), 2);   // no leftover temporary file
 }
 
 QTEST_MAIN(TestListWindow)

@@ -215,10 +215,24 @@ void TestLstFormat::text_lines_as_read_line_data()
     QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe" "a\0\n\0\x1f\x04\n\0", 10);
     QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xfe b\n\xc3\n");
     QTest::newRow("blanks kept") << QByteArray("  a  \n\t\n");
+    QTest::newRow("UTF-16 with CR LF") << QByteArray("\xff\xfe" "1\0" "2\0\r\0\n\0" "3\0", 12);
+    QTest::newRow("UTF-16 big endian with CR LF") << QByteArray("\xfe\xff" "\0a\0\r\0\n\0b", 10);
+    // U+010D and U+200D hold a 0x0D byte in UTF-16.
+    QTest::newRow("UTF-16 characters holding 0x0D") << QByteArray("\xff\xfe\x0d\x01\x0d\x20\n\0x\0", 10);
+    QTest::newRow("CR before a BOM") << QByteArray("\r\xef\xbb\xbf" "a\n");
+    QTest::newRow("CR inside invalid UTF-8") << QByteArray("a\xc3\r\nb\xe2\x82\r\n");
+    QTest::newRow("cut inside a character") << QByteArray("a\nb\xe2\x82");
+    QTest::newRow("only a cut character") << QByteArray("\xd0");
+    QTest::newRow("only a BOM") << QByteArray("\xef\xbb\xbf");
+    QTest::newRow("only a UTF-16 BOM") << QByteArray("\xff\xfe");
+    QTest::newRow("lone CR at the end") << QByteArray("a\r");
+    QTest::newRow("lone CR alone") << QByteArray("\r");
+    QTest::newRow("line feed, then a CR") << QByteArray("a\n\r");
+    QTest::newRow("two CR at the end") << QByteArray("a\r\r");
 }
 
 // A file is read whole and split; the lines must be those that reading it
-// line by line gives.
+// line by line gives. Line ends are the stream's to find, after decoding.
 void TestLstFormat::text_lines_as_read_line()
 {
     QFETCH(QByteArray, file);
@@ -228,22 +242,16 @@ void TestLstFormat::text_lines_as_read_line()
     written.write(file);
     written.close();
 
-    auto open_text = [&](QFile &device) {
-        device.setFileName(written.fileName());
-        return device.open(QIODevice::ReadOnly | QIODevice::Text);
-    };
-    QFile by_line;
-    QVERIFY(open_text(by_line));
+    QFile by_line(written.fileName());
+    QVERIFY(by_line.open(QIODevice::ReadOnly));
     QTextStream line_stream(&by_line);
     QStringList expected;
     while (!line_stream.atEnd())
         expected << line_stream.readLine();
 
-    QFile whole;
-    QVERIFY(open_text(whole));
-    const QString text = decoded_text(whole.readAll());
+    const QString text = decoded_text(file);
     QStringList lines;
-    for (const QStringView line : text_lines(text))
+    for (const QStringView line : text_lines(text, file.size()))
         lines << line.toString();
     QCOMPARE(lines, expected);
 }
