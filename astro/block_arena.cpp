@@ -2,12 +2,23 @@
 
 #include <cstdint>
 #include <new>
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 namespace block_arena {
 namespace {
 
 constexpr std::uintptr_t block_size = std::uintptr_t(1) << 20;
+
+// Under AddressSanitizer the arena is no hiding place: all its memory but the
+// block headers is poisoned until handed out and again once released, and
+// every object has its size in a poisoned word before it, which also keeps
+// neighbours apart. Elsewhere the poisoning costs nothing and there is no word.
+#ifdef ZOR_ARENA_CHECKED
+constexpr std::size_t size_word = 8;
+#else
+constexpr std::size_t size_word = 0;
+#endif
 
 // At the start of every block; a block is found from any of its objects by
 // rounding the address down, as blocks are aligned to their size.
@@ -38,6 +49,7 @@ char *map_block()
     // All pages at once; where the kernel cannot, they come on first use.
     madvise(block, block_size, MADV_POPULATE_WRITE);
     reinterpret_cast<BlockHeader *>(block)->live = 0;
+    ASAN_POISON_MEMORY_REGION(block + sizeof(BlockHeader), block_size - sizeof(BlockHeader));
     return block;
 }
 
@@ -61,19 +73,31 @@ void *allocate(std::size_t bytes)
 {
     if (bytes > largest_allocation)
         throw std::bad_alloc();
-    bytes = (bytes + 7) & ~std::size_t(7);
-    if (!current_block || next_free + bytes > current_block + block_size) {
+    const std::size_t taken = size_word + ((bytes + 7) & ~std::size_t(7));
+    if (!current_block || next_free + taken > current_block + block_size) {
         current_block = take_block();
         next_free = current_block + sizeof(BlockHeader);
     }
     ++reinterpret_cast<BlockHeader *>(current_block)->live;
-    void *memory = next_free;
-    next_free += bytes;
+    char *memory = next_free + size_word;
+    next_free += taken;
+#ifdef ZOR_ARENA_CHECKED
+    ASAN_UNPOISON_MEMORY_REGION(memory - size_word, size_word);
+    *reinterpret_cast<std::size_t *>(memory - size_word) = bytes;
+    ASAN_POISON_MEMORY_REGION(memory - size_word, size_word);
+#endif
+    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
     return memory;
 }
 
 void release(void *memory)
 {
+#ifdef ZOR_ARENA_CHECKED
+    char *start = static_cast<char *>(memory) - size_word;
+    ASAN_UNPOISON_MEMORY_REGION(start, size_word);
+    const std::size_t bytes = *reinterpret_cast<std::size_t *>(start);
+    ASAN_POISON_MEMORY_REGION(start, size_word + bytes);
+#endif
     BlockHeader *header = header_of(memory);
     if (--header->live > 0)
         return;

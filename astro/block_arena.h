@@ -2,6 +2,15 @@
 
 #include <cstddef>
 
+// Defined where AddressSanitizer checks the arena's memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOR_ARENA_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOR_ARENA_CHECKED 1
+#endif
+#endif
+
 // Memory for the small objects a catalogue brings by the hundred thousand:
 // its records and its list lines. They are carved one after another from
 // blocks of 1 MiB whose pages the kernel maps in one go, instead of one heap

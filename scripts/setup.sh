@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
+# Installs the Debian packages the build and the program need; with --tests
+# also those of the checked builds (clang, its sanitizer and fuzzer runtimes,
+# the symbolizer for readable reports).
 # Quick when everything is already there: apt is only asked for what is missing.
 set -euo pipefail
 
@@ -9,6 +11,9 @@ packages=(
   libcpp-httplib-dev
   fonts-dejavu-core
 )
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(clang libclang-rt-14-dev llvm)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,8 +1,66 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test, in four stages:
+#   1. the plain build (build/): the whole suite;
+#   2. AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang):
+#      the whole suite again, leak checking on; any report fails the test;
+#   3. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds;
+#   4. ThreadSanitizer (build-tsan/): the list tests, whose reader has a
+#      helper thread.
+# Arguments go to the ctest calls of the first two stages (for example
+# -R test_angles).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh"
-cd "$root/build"
-ctest --output-on-failure --timeout 300 "$@"
+supp="$root/tests/sanitizers"
+
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  echo "== $name: done in $((SECONDS - start)) s"
+}
+
+checked_build() {
+  local dir=$1
+  shift
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+plain() {
+  "$root/scripts/build.sh"
+  (cd "$root/build" && ctest --output-on-failure --timeout 300 "$@")
+}
+
+address() {
+  checked_build build-asan -DZOR_SANITIZE=address,undefined -DZOR_FUZZ=ON \
+    -DZOR_FUZZ_SECONDS="${ZOR_FUZZ_SECONDS:-20}"
+  cmake --build "$root/build-asan" --parallel "$(nproc)"
+  # Whole stacks, so that the toolkit's known leaks can be told by where they
+  # were allocated (see the suppression file).
+  (cd "$root/build-asan" &&
+    ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1 \
+    LSAN_OPTIONS="suppressions=$supp/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --output-on-failure --timeout 900 -LE fuzz "$@")
+}
+
+fuzz() {
+  (cd "$root/build-asan" &&
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --output-on-failure --timeout 300 -L fuzz)
+}
+
+thread() {
+  checked_build build-tsan -DZOR_SANITIZE=thread
+  local list_tests=(test_lst_format test_list_window test_lst_line_item)
+  cmake --build "$root/build-tsan" --parallel "$(nproc)" --target "${list_tests[@]}"
+  (cd "$root/build-tsan" &&
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
+    ctest --output-on-failure --timeout 300 -R "^($(IFS='|'; echo "${list_tests[*]}"))\$")
+}
+
+"$root/scripts/setup.sh" --tests
+stage "plain build and tests" plain "$@"
+stage "AddressSanitizer and UndefinedBehaviorSanitizer" address "$@"
+stage "fuzzing" fuzz
+stage "ThreadSanitizer, list tests" thread

@@ -1,9 +1,12 @@
 #include "astro/block_arena.h"
+#include "astro/zor_object.h"
 #include "list/lst_line_item.h"
 
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +21,7 @@ private slots:
     void text_as_given();
     void text_set_later();
     void arena_keeps_live_objects_apart();
+    void released_memory_is_poisoned();
 };
 
 void TestLstLineItem::text_as_given_data()
@@ -102,6 +106,32 @@ void TestLstLineItem::arena_keeps_live_objects_apart()
     allocate(20000);      // blocks given back are used again
     check_and_release(0);
     QVERIFY_EXCEPTION_THROWN(block_arena::allocate(block_arena::largest_allocation + 1), std::bad_alloc);
+}
+
+// Under AddressSanitizer a use of arena memory after its release, or beyond
+// an object's end, is caught as it would be on the heap.
+void TestLstLineItem::released_memory_is_poisoned()
+{
+#ifdef ZOR_ARENA_CHECKED
+    auto *memory = static_cast<char *>(block_arena::allocate(20));
+    QVERIFY(!__asan_region_is_poisoned(memory, 20));
+    QVERIFY(__asan_address_is_poisoned(memory - 1));
+    QVERIFY(__asan_address_is_poisoned(memory + 24));
+    block_arena::release(memory);
+    QVERIFY(__asan_address_is_poisoned(memory));
+
+    auto *record = new ZOR_object;
+    QListWidgetItem *item = LstLineItem::create(QStringLiteral("12 34 56 : 1 2 3"));
+    void *record_memory = record;
+    void *item_memory = item;
+    QVERIFY(!__asan_address_is_poisoned(record_memory));
+    delete record;
+    delete item;
+    QVERIFY(__asan_address_is_poisoned(record_memory));
+    QVERIFY(__asan_address_is_poisoned(item_memory));
+#else
+    QSKIP("only a build with AddressSanitizer checks arena memory");
+#endif
 }
 
 QTEST_MAIN(TestLstLineItem)

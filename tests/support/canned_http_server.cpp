@@ -49,6 +49,11 @@ void CannedHttpServer::read_request(QTcpSocket *socket)
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nState=Ok\n");
             socket->flush();
             socket->disconnectFromHost();
+        } else if (answer.kind == Kind::flood) {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + answer.body);
+            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(5000)) {
+            }
+            socket->disconnectFromHost();
         } else if (answer.kind == Kind::trickle) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
             auto *drip = new QTimer(socket);

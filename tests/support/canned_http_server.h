@@ -16,7 +16,10 @@ class CannedHttpServer : public QObject
 
 public:
     // trickle: a body promised whole but sent one byte every 300 ms.
-    enum class Kind { reply, hang, drop, trickle };
+    // flood: the body without a length, ended by closing the connection, and
+    // written in one go while this thread waits, as on a machine too busy to
+    // take the reply's pieces as they come.
+    enum class Kind { reply, hang, drop, trickle, flood };
     struct Answer
     {
         int status = 200;

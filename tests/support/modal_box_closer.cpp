@@ -4,8 +4,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
-void ModalBoxCloser::arm()
+void ModalBoxCloser::arm(int hold)
 {
+    hold_ms = hold;
     QTimer::singleShot(50, [this] { poll(); });
 }
 
@@ -13,11 +14,11 @@ void ModalBoxCloser::poll()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box) {
-        arm();
+        QTimer::singleShot(50, [this] { poll(); });
         return;
     }
     seen = true;
     title = box->windowTitle();
     text = box->text();
-    box->done(QMessageBox::Ok);
+    QTimer::singleShot(hold_ms, box, [box] { box->done(QMessageBox::Ok); });
 }

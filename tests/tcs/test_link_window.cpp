@@ -55,6 +55,7 @@ private slots:
     void failed_timer_request_polls_again_in_a_minute();
     void failed_request_data();
     void failed_request();
+    void large_replies_while_box_open_data();
     void large_replies_while_box_open();
     void trickling_reply_times_out();
     void password_never_shown_data();
@@ -476,21 +477,28 @@ void TestLinkWindow::failed_request()
 // Replies far beyond any state reply, each refused while its box is open and
 // the reply's end arrives in the box's own event loop; none may bring the
 // program down.
+void TestLinkWindow::large_replies_while_box_open_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("length announced") << int(Kind::reply);
+    QTest::newRow("flooded while busy") << int(Kind::flood);
+}
+
 void TestLinkWindow::large_replies_while_box_open()
 {
-    server->set_answers({CannedHttpServer::ok(QByteArray(10 * 1024 * 1024, 'x'))});
+    QFETCH(int, kind);
+    server->set_answers({{200, QByteArray(10 * 1024 * 1024, 'x'), Kind(kind)}});
     set_host(server->host());
     get_timer()->stop();
     for (int round = 0; round < 8; ++round) {
         ModalBoxCloser closer;
-        closer.arm();
+        closer.arm(400);
         const int before = server->requests.size();
         QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
-        QVERIFY(wait_until([&] { return closer.seen; }, 15000));
+        QVERIFY(wait_until([&] { return closer.seen && !QApplication::activeModalWidget(); }, 15000));
         QCOMPARE(closer.text, QStringLiteral("Reply larger than 65536 bytes"));
-        QVERIFY(server->requests.size() > before);
         // The refused reply is released: the next round's request goes out.
-        QVERIFY(wait_until([&] { return !child<QPushButton>("zor_get_btn")->isDown(); }));
+        QCOMPARE(server->requests.size(), before + 1);
         QTest::qWait(50);
     }
 }
