@@ -60,8 +60,8 @@ private slots:
     void insert_then_single_click();
     void remove_lines();
     void save_and_read_back();
+    void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
-    void save_cut_short_tells_why();
 
 private:
     QString write_file(const QByteArray &contents);
@@ -509,59 +509,46 @@ void TestListWindow::save_and_read_back()
     QCOMPARE(dated->epoch_str, QStringLiteral("2021.2"));
 }
 
+void TestListWindow::failed_save_keeps_old_file_data()
+{
+    QTest::addColumn<bool>("folder_locked");
+    QTest::addColumn<int>("error_number");
+    QTest::newRow("folder not writable") << true << EACCES;
+    // A file size limit cuts the write short as a full disk would.
+    QTest::newRow("cut short by the system") << false << EFBIG;
+}
+
+// A save that fails names the system's reason and leaves the old file, the
+// list and the remembered file name as they were.
 void TestListWindow::failed_save_keeps_old_file()
 {
-    QVERIFY(window->read_file(write_file(sample)));
-    const QString locked = dir->filePath(QStringLiteral("locked"));
-    QVERIFY(QDir().mkdir(locked));
-    const QString path = locked + QStringLiteral("/old.lst");
+    QFETCH(bool, folder_locked);
+    QFETCH(int, error_number);
+    QVERIFY(window->read_file(write_file(sample.repeated(200))));
+    const int lines_before = list()->count();
+    const QString folder = dir->filePath(QStringLiteral("target"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/old.lst");
     QFile old(path);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("# the observer's old list\n");
     old.close();
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::ExeOther));
-    // Root may write anywhere: save as an ordinary user for the while.
-    const bool root = ::geteuid() == 0;
-    if (root)
-        QCOMPARE(::seteuid(65534), 0);
-    ModalBoxCloser closer;
-    closer.arm();
-    QByteArray err;
-    bool saved = true;
-    {
-        StdCapture capture;
-        saved = window->write_file(path);
-        err = capture.err();
-    }
-    if (root)
-        QCOMPARE(::seteuid(0), 0);
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(!saved);
-    QVERIFY(closer.seen);
-    QVERIFY2(closer.text.contains(path), qPrintable(closer.text));
-    QVERIFY2(err.startsWith("Cannot save the objects list " + path.toLocal8Bit() + ": "), err.constData());
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("# the observer's old list\n"));
-    QVERIFY(window->last_file_name() != path);
-    QCOMPARE(list()->count(), 6);
-}
 
-// A save that the system cuts short (here by a file size limit, as a full
-// disk would) names the system's reason and leaves the old file as it was.
-void TestListWindow::save_cut_short_tells_why()
-{
-    QByteArray contents;
-    for (int i = 0; i < 2000; ++i)
-        contents += " 00 42 44.3  : +41 16 09   ; 2000.0 # M 31\n";
-    QVERIFY(window->read_file(write_file(contents)));
-    const QString path = write_file("# the observer's old list\n");
+    // Root may write anywhere: it saves as an ordinary user for the while.
+    const bool root = ::geteuid() == 0;
     rlimit saved_limit {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
-    rlimit small_limit = saved_limit;
-    small_limit.rlim_cur = 20000;
     const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small_limit), 0);
+    if (folder_locked) {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        if (root)
+            QCOMPARE(::seteuid(65534), 0);
+    } else {
+        rlimit small_limit = saved_limit;
+        small_limit.rlim_cur = 20000;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small_limit), 0);
+    }
     ModalBoxCloser closer;
     closer.arm();
     QByteArray err;
@@ -571,17 +558,24 @@ void TestListWindow::save_cut_short_tells_why()
         saved = window->write_file(path);
         err = capture.err();
     }
+    if (folder_locked && root)
+        QCOMPARE(::seteuid(0), 0);
     ::setrlimit(RLIMIT_FSIZE, &saved_limit);
     std::signal(SIGXFSZ, saved_signal);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
     QVERIFY(!saved);
     QVERIFY(closer.seen);
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString reason = QString::fromLocal8Bit(std::strerror(error_number));
+    QVERIFY2(closer.text.startsWith(QStringLiteral("Cannot save the objects list\n") + path + QStringLiteral("\n")),
+             qPrintable(closer.text));
     QVERIFY2(closer.text.endsWith(QStringLiteral("\n") + reason), qPrintable(closer.text));
-    QVERIFY2(err.endsWith(": " + reason.toLocal8Bit() + "\n"), err.constData());
-    QFile old(path);
+    QCOMPARE(err, "Cannot save the objects list " + path.toLocal8Bit() + ": " + reason.toLocal8Bit() + "\n");
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("# the observer's old list\n"));
-    QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), 2);   // no leftover temporary file
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("old.lst")}));
+    QVERIFY(window->last_file_name() != path);
+    QCOMPARE(list()->count(), lines_before);
 }
 
 QTEST_MAIN(TestListWindow)
