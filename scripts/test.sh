@@ -26,6 +26,12 @@ checked_build() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
+# The sanitizers' runtimes of this clang expect the address layout of kernels
+# with less randomisation than some now use; without it they may fail to start.
+fixed_layout() {
+  setarch "$(uname -m)" -R "$@"
+}
+
 plain() {
   "$root/scripts/build.sh"
   (cd "$root/build" && ctest --output-on-failure --timeout 300 "$@")
@@ -41,13 +47,13 @@ address() {
     ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1 \
     LSAN_OPTIONS="suppressions=$supp/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure --timeout 900 -LE fuzz "$@")
+    fixed_layout ctest --output-on-failure --timeout 900 -LE fuzz "$@")
 }
 
 fuzz() {
   (cd "$root/build-asan" &&
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --output-on-failure --timeout 300 -L fuzz)
+    fixed_layout ctest --output-on-failure --timeout 300 -L fuzz)
 }
 
 thread() {
@@ -56,7 +62,7 @@ thread() {
   cmake --build "$root/build-tsan" --parallel "$(nproc)" --target "${list_tests[@]}"
   (cd "$root/build-tsan" &&
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
-    ctest --output-on-failure --timeout 300 -R "^($(IFS='|'; echo "${list_tests[*]}"))\$")
+    fixed_layout ctest --output-on-failure --timeout 300 -R "^($(IFS='|'; echo "${list_tests[*]}"))\$")
 }
 
 "$root/scripts/setup.sh" --tests
