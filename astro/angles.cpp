@@ -17,7 +17,6 @@ const double arcsec_per_turn = 1296000.0;
 const double arcsec_per_half_turn = 648000.0;
 const double radians_per_arcsec = 4.84813681109536e-6;
 const double sidereal_at_reference = 23210.0;
-const double sidereal_per_solar = 1.002737909350795;
 const qint64 seconds_per_day = 86400;
 
 // Truncates towards zero and wraps like the C remainder; also safe for
@@ -184,6 +183,24 @@ double parse_hms(QString text)
     return value;
 }
 
+namespace {
+
+// The hour angle in radians, wrapped once as horizontal_coords has always done.
+double hour_angle_radians(double sidereal_sec, double ra_sec)
+{
+    double hour_angle = (sidereal_sec - ra_sec) * arcsec_per_time_sec;
+    if (hour_angle < 0)
+        hour_angle += arcsec_per_turn;
+    return hour_angle * radians_per_arcsec;
+}
+
+double zenith_distance_arcsec(double cos_h, double sin_d, double cos_d)
+{
+    return std::acos(cos_d * cos_latitude * cos_h + sin_d * sin_latitude) * arcsec_per_half_turn / M_PI;
+}
+
+} // namespace
+
 void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec)
 {
     if (local_sidereal_time < 0) {
@@ -191,18 +208,28 @@ void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, doub
         z_arcsec = 0;
         return;
     }
-    double hour_angle = (local_sidereal_time - ra_sec) * arcsec_per_time_sec;
-    if (hour_angle < 0)
-        hour_angle += arcsec_per_turn;
-    const double h = hour_angle * radians_per_arcsec;
+    const double h = hour_angle_radians(local_sidereal_time, ra_sec);
     const double d = decl_arcsec * M_PI / arcsec_per_half_turn;
     const double cos_d = std::cos(d);
     const double sin_d = std::sin(d);
     const double cos_h = std::cos(h);
-    z_arcsec = std::acos(cos_d * cos_latitude * cos_h + sin_d * sin_latitude)
-               * arcsec_per_half_turn / M_PI;
+    z_arcsec = zenith_distance_arcsec(cos_h, sin_d, cos_d);
     a_arcsec = std::atan2(std::sin(h) * cos_d, cos_d * sin_latitude * cos_h - sin_d * cos_latitude)
                * arcsec_per_half_turn / M_PI;
+}
+
+double zenith_distance_at(double ra_sec, double decl_arcsec, double sidereal_sec)
+{
+    const double d = decl_arcsec * M_PI / arcsec_per_half_turn;
+    return zenith_distance_arcsec(std::cos(hour_angle_radians(sidereal_sec, ra_sec)), std::sin(d), std::cos(d));
+}
+
+double sidereal_time_at_instant(double instant)
+{
+    const QDateTime reference(QDate(2023, 1, 1), QTime(0, 0), Qt::LocalTime);
+    const double since = instant - double(reference.toMSecsSinceEpoch()) / 1000;
+    const double sidereal = std::fmod(sidereal_at_reference + since * sidereal_seconds_per_solar_second, double(seconds_per_day));
+    return sidereal < 0 ? sidereal + seconds_per_day : sidereal;
 }
 
 double sidereal_time_at(const QDateTime &local_time)
@@ -210,7 +237,7 @@ double sidereal_time_at(const QDateTime &local_time)
     // Built on each call: the time zone is that of the moment, not of the first call.
     const QDateTime reference(QDate(2023, 1, 1), QTime(0, 0), Qt::LocalTime);
     const qint64 seconds = reference.msecsTo(local_time) / 1000;
-    const qint64 advance = qint64(double(seconds) * -sidereal_per_solar);
+    const qint64 advance = qint64(double(seconds) * -sidereal_seconds_per_solar_second);
     return double((qint64(sidereal_at_reference) - advance) % seconds_per_day);
 }
 

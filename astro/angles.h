@@ -7,6 +7,9 @@
 // azimuth and zenith distance in arcseconds. Azimuth counts from the south,
 // positive towards the west.
 
+// The rate of the sidereal clock.
+constexpr double sidereal_seconds_per_solar_second = 1.002737909350795;
+
 // Current local sidereal time of the site, seconds of time; negative while
 // it has not been determined yet.
 extern double local_sidereal_time;
@@ -22,6 +25,14 @@ double parse_hms(QString text);
 
 // A and Z of (ra, decl) for local_sidereal_time; both 0 while it is negative.
 void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec);
+
+// Z of (ra, decl) at a given sidereal time (seconds of time), by the same
+// formula, leaving local_sidereal_time alone.
+double zenith_distance_at(double ra_sec, double decl_arcsec, double sidereal_sec);
+
+// The sidereal clock's time (0 ≤ s < 86400, not rounded) at an instant in
+// seconds since 1970-01-01 00:00 UTC.
+double sidereal_time_at_instant(double instant);
 
 // Sidereal time (seconds of time, whole seconds) at a local date and time;
 // negative for instants well before 1 January 2023.

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
-  libcpp-httplib-dev
+  libcpp-httplib-dev liberfa-dev
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then

@@ -1,0 +1,172 @@
+#include "astro/visibility.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double seconds_per_sidereal_half_day = 43200 / sidereal_seconds_per_solar_second;
+// The Sun's Z changes by under 3° in this time: no twilight limit is crossed
+// twice between two samples.
+const double sun_sample_seconds = 600;
+const double precision_seconds = 1;
+
+// The instant in [low, high] at which holds(t) changes, to within the
+// precision; holds(low) != holds(high).
+template<typename Test> double crossing(double low, double high, Test holds)
+{
+    const bool at_low = holds(low);
+    while (high - low > precision_seconds) {
+        const double middle = (low + high) / 2;
+        (holds(middle) == at_low ? low : high) = middle;
+    }
+    return (low + high) / 2;
+}
+
+// Cuts [from, to] at the given instants (sorted, inside) and gathers the
+// pieces in which holds() is true, joined where they touch.
+template<typename Test> QVector<ZOR_interval> intervals(double from, double to, QVector<double> cuts, Test holds)
+{
+    std::sort(cuts.begin(), cuts.end());
+    cuts.prepend(from);
+    cuts.append(to);
+    QVector<ZOR_interval> found;
+    for (int i = 0; i + 1 < cuts.size(); ++i) {
+        const double start = cuts.at(i);
+        const double end = cuts.at(i + 1);
+        if (end <= start || !holds((start + end) / 2))
+            continue;
+        if (!found.isEmpty() && found.last().end == start)
+            found.last().end = end;
+        else
+            found.append({start, end});
+    }
+    return found;
+}
+
+// The instants in (from, to) at which the hour angle of ra_sec is 0 or 12 h;
+// between them Z only grows or only shrinks.
+QVector<double> meridian_passages(double ra_sec, double from, double to)
+{
+    double to_transit = std::fmod(ra_sec - sidereal_time_at_instant(from), 86400.0);
+    if (to_transit < 0)
+        to_transit += 86400;
+    QVector<double> passages;
+    for (double t = from + std::fmod(to_transit, 43200.0) / sidereal_seconds_per_solar_second; t < to;
+         t += seconds_per_sidereal_half_day) {
+        if (t > from)
+            passages.append(t);
+    }
+    return passages;
+}
+
+double target_z(double ra_sec, double decl_arcsec, double instant)
+{
+    return zenith_distance_at(ra_sec, decl_arcsec, sidereal_time_at_instant(instant));
+}
+
+double sun_z(double instant)
+{
+    const ZOR_sun_position sun = sun_position(instant);
+    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, sidereal_time_at_instant(instant));
+}
+
+} // namespace
+
+ZOR_sun_position sun_position(double instant)
+{
+    const double utc1 = ERFA_DJ00 - 10957.5;   // 1970-01-01 00:00 as a Julian date
+    const double utc2 = instant / ERFA_DAYSEC;
+    double tai1 = 0, tai2 = 0, tt1 = utc1, tt2 = utc2 + (37 + 32.184) / ERFA_DAYSEC;
+    if (eraUtctai(utc1, utc2, &tai1, &tai2) >= 0)
+        eraTaitt(tai1, tai2, &tt1, &tt2);
+    // The Earth's heliocentric position and barycentric velocity (TDB taken
+    // as TT: they differ by milliseconds).
+    double heliocentric[2][3];
+    double barycentric[2][3];
+    eraEpv00(tt1, tt2, heliocentric, barycentric);
+    double to_sun[3];
+    eraSxp(-1, heliocentric[0], to_sun);
+    double distance = 0;
+    double direction[3];
+    eraPn(to_sun, &distance, direction);
+    // Annual aberration, then the true equator and equinox of date.
+    double velocity[3];
+    eraSxp(1 / ERFA_DC, barycentric[1], velocity);
+    double apparent[3];
+    eraAb(direction, velocity, distance, std::sqrt(1 - eraPdp(velocity, velocity)), apparent);
+    double bias_precession_nutation[3][3];
+    eraPnm06a(tt1, tt2, bias_precession_nutation);
+    double of_date[3];
+    eraRxp(bias_precession_nutation, apparent, of_date);
+    double ra = 0;
+    double decl = 0;
+    eraC2s(of_date, &ra, &decl);
+    return {eraAnp(ra) * 43200 / ERFA_DPI, decl * 648000 / ERFA_DPI};
+}
+
+ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to)
+{
+    ZOR_visibility visibility;
+    const auto z = [&](double t) { return target_z(ra_sec, decl_arcsec, t); };
+    const QVector<double> passages = meridian_passages(ra_sec, from, to);
+
+    QVector<double> points = passages;
+    points.prepend(from);
+    points.append(to);
+    QVector<double> cuts = passages;
+    for (const double limit : {zone_inner_arcsec, zone_outer_arcsec}) {
+        const auto below = [&](double t) { return z(t) <= limit; };
+        for (int i = 0; i + 1 < points.size(); ++i) {
+            if (below(points.at(i)) != below(points.at(i + 1)))
+                cuts.append(crossing(points.at(i), points.at(i + 1), below));
+        }
+    }
+    visibility.in_zone = intervals(from, to, cuts, [&](double t) {
+        const double at = z(t);
+        return at > zone_inner_arcsec && at < zone_outer_arcsec;
+    });
+    visibility.blind_spot = intervals(from, to, cuts, [&](double t) { return z(t) <= zone_inner_arcsec; });
+
+    visibility.culmination = from;
+    visibility.least_z_arcsec = z(from);
+    for (const double t : qAsConst(points)) {
+        if (z(t) < visibility.least_z_arcsec) {
+            visibility.least_z_arcsec = z(t);
+            visibility.culmination = t;
+        }
+    }
+    return visibility;
+}
+
+double sun_limit_arcsec(ZOR_darkness level)
+{
+    static const double limits[darkness_levels] = {(90 + 50.0 / 60) * 3600, 96 * 3600.0, 102 * 3600.0, 108 * 3600.0};
+    return limits[int(level)];
+}
+
+ZOR_sun_darkness sun_darkness(double from, double to)
+{
+    QVector<double> samples;
+    for (double t = from; t < to; t += sun_sample_seconds)
+        samples.append(t);
+    samples.append(to);
+    QVector<double> z(samples.size());
+    std::transform(samples.cbegin(), samples.cend(), z.begin(), sun_z);
+
+    ZOR_sun_darkness darkness;
+    for (int level = 0; level < darkness_levels; ++level) {
+        const double limit = sun_limit_arcsec(ZOR_darkness(level));
+        const auto dark = [limit](double t) { return sun_z(t) > limit; };
+        QVector<double> cuts;
+        for (int i = 0; i + 1 < samples.size(); ++i) {
+            if ((z.at(i) > limit) != (z.at(i + 1) > limit))
+                cuts.append(crossing(samples.at(i), samples.at(i + 1), dark));
+        }
+        darkness.below[level] = intervals(from, to, cuts, dark);
+    }
+    return darkness;
+}

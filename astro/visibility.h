@@ -1,0 +1,53 @@
+#pragma once
+
+#include "astro/angles.h"
+
+#include <QVector>
+
+// When a target can be observed: the working zone of the alt-azimuth mount
+// (5° < Z < 80°), the blind spot at the zenith (Z ≤ 5°), and the Sun's
+// twilights. Instants are seconds since 1970-01-01 00:00 UTC; the sidereal
+// time is the program's own sidereal clock, so that these answers agree with
+// the sky view and the "stime=" line.
+
+// The zone's limits, arcseconds of zenith distance.
+constexpr double zone_inner_arcsec = 5 * 3600.0;
+constexpr double zone_outer_arcsec = 80 * 3600.0;
+
+// The Sun's apparent geocentric R.A. (seconds of time) and Decl. (arcseconds),
+// true equator and equinox of date.
+struct ZOR_sun_position
+{
+    double ra_sec = 0;
+    double decl_arcsec = 0;
+};
+ZOR_sun_position sun_position(double instant);
+
+struct ZOR_interval
+{
+    double start = 0;
+    double end = 0;
+    bool operator==(const ZOR_interval &other) const { return start == other.start && end == other.end; }
+};
+
+// A target between two instants; entries and exits to within a second.
+struct ZOR_visibility
+{
+    QVector<ZOR_interval> in_zone;      // 5° < Z < 80°
+    QVector<ZOR_interval> blind_spot;   // Z ≤ 5°
+    double culmination = 0;             // instant of the least Z (the earliest, if twice)
+    double least_z_arcsec = 0;
+};
+ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to);
+
+// The Sun between two instants: where it is below each limit, to within a
+// second: sunset to sunrise (Z > 90°50′), then civil (Z > 96°), nautical
+// (Z > 102°) and astronomical (Z > 108°) darkness.
+enum class ZOR_darkness { night_after_sunset, civil, nautical, astronomical };
+constexpr int darkness_levels = 4;
+double sun_limit_arcsec(ZOR_darkness level);
+struct ZOR_sun_darkness
+{
+    QVector<ZOR_interval> below[darkness_levels];
+};
+ZOR_sun_darkness sun_darkness(double from, double to);
