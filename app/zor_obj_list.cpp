@@ -9,6 +9,7 @@
 #include "doc/zor_help.h"
 #include "list/lst_format.h"
 #include "list/zor_list.h"
+#include "sky/zor_plan.h"
 #include "sky/zor_sky.h"
 
 #include <QDateTime>
@@ -59,6 +60,8 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     sky_window->set_view_zor(true);
     sky_window->set_az_grid(true);
     sky_window->move(300, 100);
+    plan_window = new ZOR_plan(nullptr, objects, sky_window, telescope);
+    connect(ui->actionQuit, &QAction::triggered, plan_window, &QWidget::close);
 
     get_timer = new QTimer(this);
     get_timer->setObjectName(QStringLiteral("get_timer"));
@@ -108,6 +111,7 @@ ZOR_Obj_List::~ZOR_Obj_List()
     write_out_line(QStringLiteral("ZOR_Obj_List stop ") + now_text());
     delete ui;
     // The windows that point into the list go before it.
+    delete plan_window;
     delete sky_window;
     delete list_window;
     delete help_window;
@@ -202,6 +206,11 @@ void ZOR_Obj_List::on_actionZOR_List_triggered()
 void ZOR_Obj_List::on_actionZOR_Sky_triggered()
 {
     sky_window->setVisible(!sky_window->isVisible());
+}
+
+void ZOR_Obj_List::on_actionZOR_Visibility_triggered()
+{
+    plan_window->setVisible(!plan_window->isVisible());
 }
 
 void ZOR_Obj_List::on_actionViewZOR_triggered(bool checked)

@@ -17,6 +17,7 @@ class QTimer;
 class ZOR_about;
 class ZOR_help;
 class ZOR_list;
+class ZOR_plan;
 class ZOR_sky;
 
 namespace Ui { class ZOR_Obj_List; }
@@ -78,6 +79,8 @@ private slots:
     void on_actionAbout_Qt_triggered();
     void on_actionAbout_triggered();
     void on_actionHelp_triggered();
+    // The visibility window's menu entry.
+    void on_actionZOR_Visibility_triggered();
 
 private:
     void load_translators();
@@ -114,6 +117,7 @@ private:
     Ui::ZOR_Obj_List *ui;
     ZOR_list *list_window;
     ZOR_sky *sky_window;
+    ZOR_plan *plan_window;
     QList<ZOR_object *> *objects;
     ZOR_object *telescope;
     QString web_host;

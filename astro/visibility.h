@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 // When a target can be observed: the working zone of the alt-azimuth mount
 // (5° < Z < 80°), the blind spot at the zenith (Z ≤ 5°), and the Sun's
 // twilights. Instants are seconds since 1970-01-01 00:00 UTC; the sidereal
@@ -51,3 +53,8 @@ struct ZOR_sun_darkness
     QVector<ZOR_interval> below[darkness_levels];
 };
 ZOR_sun_darkness sun_darkness(double from, double to);
+
+// "Now" for the visibility answers: the computer's clock, or the one a test
+// sets (an empty function sets the computer's clock back).
+double visibility_now();
+void set_visibility_clock(std::function<double()> clock);

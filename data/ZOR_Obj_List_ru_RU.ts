@@ -256,6 +256,10 @@
         <translation>Сетка A/Z (или ЧУ/Скл.)</translation>
     </message>
     <message>
+        <source>ZOR Visibility</source>
+        <translation>Видимость ZOR</translation>
+    </message>
+    <message>
         <source>Wrong ZOR Web-host name!</source>
         <translation>Неверное имя веб-сервера ZOR!</translation>
     </message>
@@ -442,6 +446,61 @@
     <message>
         <source>Z = </source>
         <translation>Z = </translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_plan</name>
+    <message>
+        <source>ZOR Visibility</source>
+        <translation>Видимость ZOR</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Местное время</translation>
+    </message>
+    <message>
+        <source>Zenith distance, degrees</source>
+        <translation>Зенитное расстояние, градусы</translation>
+    </message>
+    <message>
+        <source>Select an object in the list or on the sky</source>
+        <translation>Выберите объект в списке или на небе</translation>
+    </message>
+    <message>
+        <source>%1, sidereal time %2: Z = %3°</source>
+        <translation>%1, звёздное время %2: Z = %3°</translation>
+    </message>
+    <message>
+        <source>in %1 min</source>
+        <translation>через %1 мин</translation>
+    </message>
+    <message>
+        <source>in %1 h %2 min</source>
+        <translation>через %1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>Within 5° of the zenith until %1 (%2): the telescope cannot follow it now</source>
+        <translation>В пределах 5° от зенита до %1 (%2): сейчас телескоп не может вести объект</translation>
+    </message>
+    <message>
+        <source>In the zone throughout the next 24 hours</source>
+        <translation>В рабочей зоне все ближайшие 24 часа</translation>
+    </message>
+    <message>
+        <source>Within 5° of the zenith from %1 to %2: the telescope cannot follow it then</source>
+        <translation>В пределах 5° от зенита с %1 до %2: в это время телескоп не может вести объект</translation>
+    </message>
+    <message>
+        <source>In the zone now; leaves it at %1 (%2), sinking below 80°</source>
+        <translation>Сейчас в рабочей зоне; покинет её в %1 (%2), опустившись ниже 80°</translation>
+    </message>
+    <message>
+        <source>Enters the zone at %1 (%2)</source>
+        <translation>Войдёт в рабочую зону в %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not in the zone in the next 24 hours</source>
+        <translation>Не войдёт в рабочую зону в ближайшие 24 часа</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
 #include "list/zor_list.h"
+#include "sky/zor_plan.h"
 #include "sky/zor_sky.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ void ZOR_Obj_List::on_actionNatLang_triggered(bool checked)
     ui->zor_level_lab->setText(tr("Passwd Level = %1 ").arg(passwd_level, 0, 10, QLatin1Char(' ')));
     list_window->retranslate();
     sky_window->retranslateUi();
+    plan_window->retranslateUi();
     about_window->set_about_text();
     help_window->load_help(help);
 }

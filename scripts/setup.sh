@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+  qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5charts5-dev
   libcpp-httplib-dev liberfa-dev
   fonts-dejavu-core
 )

@@ -269,6 +269,7 @@ void ZOR_sky::mousePressEvent(QMouseEvent *event)
             selected = found;
             if (list_window)
                 list_window->select_from_sky(found);
+            emit selected_target_changed();
         }
     }
     update();
@@ -286,9 +287,16 @@ void ZOR_sky::select_row(int row)
     else
         selected = qMin(row, objects->size() - 1);
     update();
+    emit selected_target_changed();
 }
 
 void ZOR_sky::list_changed()
+{
+    follow_list();
+    emit selected_target_changed();
+}
+
+void ZOR_sky::follow_list()
 {
     if (objects->isEmpty()) {
         selected = -1;

@@ -36,6 +36,10 @@ public:
     // Index of the selected line, -1 for none.
     int selected_row() const { return selected; }
 
+signals:
+    // The selection, or the list under it, has changed.
+    void selected_target_changed();
+
 protected slots:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -43,6 +47,7 @@ protected slots:
 
 private:
     void az_to_pixel(double a_arcsec, double z_arcsec, int *x, int *y) const;
+    void follow_list();
     void update_positions();
     bool objects_drawable() const;
     const QImage &background(int s);

@@ -6,6 +6,7 @@
 
 #include "app/diagnostics.h"
 #include "astro/angles.h"
+#include "sky/zor_plan.h"
 #include "sky/zor_sky.h"
 
 #include <QMessageBox>
@@ -167,6 +168,7 @@ void ZOR_Obj_List::zor_get_finish()
         apply_state_reply(state);
         telescope->invalid = false;
         sky_window->telescope_moved();
+        plan_window->telescope_moved(state_ok);
         if (get_from_timer) {
             get_interval = adapted_poll_interval(get_interval, tel_mode, shown_mode, state_ok, tel_va, tel_vz);
             get_from_timer = false;
@@ -263,6 +265,7 @@ void ZOR_Obj_List::show_state_not_ok(bool was_ok, const QString &first_line)
         write_out_line(QStringLiteral("stime=") + QString::fromLatin1(format_hms(local_sidereal_time)));
         write_out_line(first_line);
     }
+    plan_window->telescope_moved(false);
     const ZOR_mode_colors colors = unknown_state_colors();
     set_widget_colors(ui->zor_state_lab, colors.text, colors.background);
     shown_mode = tel_mode = QStringLiteral("Unknown");

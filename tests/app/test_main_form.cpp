@@ -446,7 +446,8 @@ void TestMainForm::menus()
              (QStringList{"actionRead_and_Add_list", "actionClear_list", "|", "actionSave_list", "|",
                           "actionQuit"}));
     QCOMPARE(entries(ui->menuWindows),
-             (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid"}));
+             (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid",
+                          "actionZOR_Visibility"}));
     QCOMPARE(entries(ui->menuObjList),
              (QStringList{"actionAdd_Object", "actionInsert_Object", "actionInsert_Comment", "|",
                           "actionRemove_Object"}));

@@ -1,0 +1,244 @@
+#include "sky/zor_plan.h"
+#include "ui_zor_plan.h"
+
+#include "astro/angles.h"
+#include "astro/zor_object.h"
+#include "sky/plan_answer.h"
+#include "sky/zor_sky.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QToolTip>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+
+using namespace QtCharts;
+
+namespace {
+
+const double hour = 3600;
+const double curve_step_seconds = 300;
+const int minute_ms = 60000;
+
+qreal msecs(double instant)
+{
+    return qreal(instant * 1000);
+}
+
+double degrees(double arcsec)
+{
+    return arcsec / 3600;
+}
+
+} // namespace
+
+ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope)
+    : QWidget(parent), ui(new Ui::ZOR_plan), objects(objects), sky(sky), telescope(telescope),
+      chart(new QChart), time_axis(new QDateTimeAxis), z_axis(new QValueAxis)
+{
+    ui->setupUi(this);
+    chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    // Day is the plot area's own colour; each darker Sun limit adds a shade.
+    chart->setPlotAreaBackgroundBrush(QColor(255, 252, 232));
+    chart->setPlotAreaBackgroundVisible(true);
+    time_axis->setFormat(QStringLiteral("HH:mm"));
+    time_axis->setTickCount(13);
+    z_axis->setRange(0, 90);
+    z_axis->setReverse(true);
+    z_axis->setTickCount(10);
+    z_axis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(time_axis, Qt::AlignBottom);
+    chart->addAxis(z_axis, Qt::AlignLeft);
+    view = new QChartView(chart, this);
+    view->setObjectName(QStringLiteral("zor_plan_view"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(480, 300);
+    ui->verticalLayout->insertWidget(0, view, 1);
+    minute_timer.setInterval(minute_ms);
+    connect(&minute_timer, &QTimer::timeout, this, &ZOR_plan::minute_tick);
+    connect(sky, &ZOR_sky::selected_target_changed, this, &ZOR_plan::target_changed);
+    retranslateUi();
+}
+
+ZOR_plan::~ZOR_plan()
+{
+    delete ui;
+}
+
+void ZOR_plan::retranslateUi()
+{
+    ui->retranslateUi(this);
+    time_axis->setTitleText(tr("Local time"));
+    z_axis->setTitleText(tr("Zenith distance, degrees"));
+    show_answer();
+}
+
+void ZOR_plan::telescope_moved(bool reported)
+{
+    telescope_reported = reported;
+    if (isVisible())
+        show_telescope();
+}
+
+void ZOR_plan::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (stale)
+        rebuild();
+    else
+        minute_tick();
+    minute_timer.start();
+}
+
+void ZOR_plan::hideEvent(QHideEvent *event)
+{
+    minute_timer.stop();
+    QWidget::hideEvent(event);
+}
+
+const ZOR_object *ZOR_plan::selected_object() const
+{
+    const int row = sky->selected_row();
+    if (row < 0 || row >= objects->size() || objects->at(row)->invalid)
+        return nullptr;
+    return objects->at(row);
+}
+
+void ZOR_plan::target_changed()
+{
+    stale = true;
+    if (isVisible())
+        rebuild();
+}
+
+QAreaSeries *ZOR_plan::band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color)
+{
+    auto *upper = new QLineSeries;
+    auto *lower = new QLineSeries;
+    *upper << QPointF(msecs(plot_from), low);
+    for (const ZOR_interval &interval : intervals) {
+        *upper << QPointF(msecs(interval.start), low) << QPointF(msecs(interval.start), high)
+               << QPointF(msecs(interval.end), high) << QPointF(msecs(interval.end), low);
+    }
+    *upper << QPointF(msecs(plot_to), low);
+    *lower << QPointF(msecs(plot_from), low) << QPointF(msecs(plot_to), low);
+    auto *area = new QAreaSeries(upper, lower);
+    upper->setParent(area);
+    lower->setParent(area);
+    area->setPen(Qt::NoPen);
+    area->setBrush(color);
+    return area;
+}
+
+void ZOR_plan::rebuild()
+{
+    stale = false;
+    // The plot moves on by the hour, not by the minute: its start stays one
+    // to two hours before now, and the Sun's shades, the same for every
+    // target, are kept meanwhile.
+    const double now = visibility_now();
+    const bool sun_known = plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour;
+    if (!sun_known) {
+        plot_from = now - hour;
+        plot_to = plot_from + 24 * hour;
+    }
+    chart->removeAllSeries();
+    curve = nullptr;
+    time_axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(msecs(plot_from))),
+                        QDateTime::fromMSecsSinceEpoch(qint64(msecs(plot_to))));
+
+    if (!sun_known)
+        darkness = sun_darkness(plot_from, plot_to);
+    QList<QAbstractSeries *> added;
+    for (int level = 0; level < darkness_levels; ++level) {
+        auto *shade = band(darkness.below[level], 0, 90, QColor(40, 60, 120, level == 0 ? 50 : 45));
+        shade->setObjectName(QStringLiteral("zor_dark_%1").arg(level));
+        added << shade;
+    }
+    auto *zone = band({{plot_from, plot_to}}, degrees(zone_inner_arcsec), degrees(zone_outer_arcsec),
+                      QColor(60, 170, 60, 55));
+    zone->setObjectName(QStringLiteral("zor_zone"));
+    auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), QColor(220, 40, 40, 70));
+    blind->setObjectName(QStringLiteral("zor_blind_spot"));
+    added << zone << blind;
+
+    if (const ZOR_object *target = selected_object()) {
+        curve = new QLineSeries;
+        curve->setObjectName(QStringLiteral("zor_curve"));
+        for (double t = plot_from;; t += curve_step_seconds) {
+            const double at = std::min(t, plot_to);
+            *curve << QPointF(msecs(at), degrees(zenith_distance_at(target->ra_sec, target->decl_arcsec,
+                                                                    sidereal_time_at_instant(at))));
+            if (at >= plot_to)
+                break;
+        }
+        curve->setPen(QPen(Qt::black, 2));
+        connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
+        added << curve;
+    }
+    now_line = new QLineSeries;
+    now_line->setObjectName(QStringLiteral("zor_now"));
+    now_line->setPen(QPen(Qt::darkRed, 1.5, Qt::DashLine));
+    telescope_mark = new QScatterSeries;
+    telescope_mark->setObjectName(QStringLiteral("zor_telescope"));
+    telescope_mark->setColor(Qt::red);
+    telescope_mark->setMarkerSize(11);
+    added << now_line << telescope_mark;
+    for (QAbstractSeries *series : qAsConst(added)) {
+        chart->addSeries(series);
+        series->attachAxis(time_axis);
+        series->attachAxis(z_axis);
+    }
+    minute_tick();
+}
+
+void ZOR_plan::minute_tick()
+{
+    const double now = visibility_now();
+    if (now < plot_from || now > plot_from + 2 * hour) {
+        rebuild();
+        return;
+    }
+    if (now_line)
+        now_line->replace(QVector<QPointF>{{msecs(now), 0}, {msecs(now), 90}});
+    show_answer();
+    show_telescope();
+}
+
+void ZOR_plan::show_answer()
+{
+    const ZOR_object *target = selected_object();
+    ui->zor_answer_lab->setText(target ? visibility_answer(target->ra_sec, target->decl_arcsec, visibility_now())
+                                       : tr("Select an object in the list or on the sky"));
+}
+
+void ZOR_plan::show_telescope()
+{
+    if (!telescope_mark)
+        return;
+    if (telescope_reported)
+        telescope_mark->replace(QVector<QPointF>{{msecs(visibility_now()), degrees(telescope->z_arcsec)}});
+    else
+        telescope_mark->clear();
+}
+
+void ZOR_plan::show_point_text(const QPointF &point, bool inside)
+{
+    if (!inside) {
+        QToolTip::hideText();
+        return;
+    }
+    const double instant = point.x() / 1000;
+    const QString sidereal = QString::fromLatin1(format_hms(sidereal_time_at_instant(instant))).left(5);
+    QToolTip::showText(QCursor::pos(),
+                       tr("%1, sidereal time %2: Z = %3°")
+                           .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")),
+                                sidereal, QString::number(point.y(), 'f', 1)),
+                       view);
+}

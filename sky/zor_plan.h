@@ -1,0 +1,74 @@
+#pragma once
+
+#include "astro/visibility.h"
+
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+class ZOR_object;
+class ZOR_sky;
+
+namespace QtCharts {
+class QAreaSeries;
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+}
+
+namespace Ui { class ZOR_plan; }
+
+// When the selected target can be observed: its zenith distance from one hour
+// before now to 23 hours after, over the working zone, the blind spot at the
+// zenith and the Sun's day, twilights and night, with a line at now, the
+// telescope at now while the link reports it, and one line that answers the
+// question. The plot is computed when the target changes or the window is
+// shown; the minute tick only moves the now line and renews the answer.
+class ZOR_plan : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope);
+    ~ZOR_plan() override;
+
+    void retranslateUi();
+    // After each state reply: whether the link reports the telescope's position.
+    void telescope_moved(bool reported);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    const ZOR_object *selected_object() const;
+    void target_changed();
+    void rebuild();
+    void minute_tick();
+    void show_answer();
+    void show_telescope();
+    void show_point_text(const QPointF &point, bool inside);
+    QtCharts::QAreaSeries *band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color);
+
+    Ui::ZOR_plan *ui;
+    QList<ZOR_object *> *objects;
+    ZOR_sky *sky;
+    const ZOR_object *telescope;
+    bool telescope_reported = false;
+    bool stale = true;
+    double plot_from = 0;
+    double plot_to = 0;
+    ZOR_sun_darkness darkness;
+    QTimer minute_timer;
+
+    QtCharts::QChart *chart;
+    QtCharts::QChartView *view;
+    QtCharts::QDateTimeAxis *time_axis;
+    QtCharts::QValueAxis *z_axis;
+    QtCharts::QLineSeries *curve = nullptr;
+    QtCharts::QLineSeries *now_line = nullptr;
+    QtCharts::QScatterSeries *telescope_mark = nullptr;
+};
