@@ -5,14 +5,17 @@
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
 #include "list/lst_line_item.h"
+#include "sky/plan_answer.h"
 #include "sky/zor_sky.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QHelpEvent>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QToolTip>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -31,6 +34,25 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     ui->zor_obj_lst->setUniformItemSizes(true);
     connect(ui->zor_obj_lst, &QListWidget::itemClicked, this, &ZOR_list::zor_list_click);
     connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
+    ui->zor_obj_lst->viewport()->installEventFilter(this);
+}
+
+bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || watched != ui->zor_obj_lst->viewport())
+        return QFrame::eventFilter(watched, event);
+    auto *help = static_cast<QHelpEvent *>(event);
+    const int row = ui->zor_obj_lst->row(ui->zor_obj_lst->itemAt(help->pos()));
+    if (row < 0 || row >= objects->size() || objects->at(row)->invalid) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    const ZOR_object *object = objects->at(row);
+    QToolTip::showText(help->globalPos(),
+                       visibility_answer(object->ra_sec, object->decl_arcsec, visibility_now()),
+                       ui->zor_obj_lst->viewport());
+    return true;
 }
 
 ZOR_list::~ZOR_list()

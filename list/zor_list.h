@@ -43,6 +43,10 @@ public:
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
 
+protected:
+    // An object line's tooltip says when it can be observed, computed when asked for.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public slots:
     void on_zor_clr_lst_btn_clicked();
     void on_zor_get_lst_btn_clicked();

@@ -17,6 +17,8 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
+#include <cmath>
+
 using namespace QtCharts;
 
 namespace {
@@ -48,7 +50,11 @@ ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, 
     chart->setPlotAreaBackgroundBrush(QColor(255, 252, 232));
     chart->setPlotAreaBackgroundVisible(true);
     time_axis->setFormat(QStringLiteral("HH:mm"));
-    time_axis->setTickCount(13);
+    time_axis->setTickCount(9);
+    // An axis added while its range is still the default one shows no labels.
+    const double now = visibility_now();
+    time_axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(msecs(now - hour))),
+                        QDateTime::fromMSecsSinceEpoch(qint64(msecs(now + 23 * hour))));
     z_axis->setRange(0, 90);
     z_axis->setReverse(true);
     z_axis->setTickCount(10);
@@ -139,32 +145,31 @@ QAreaSeries *ZOR_plan::band(const QVector<ZOR_interval> &intervals, double low, 
 void ZOR_plan::rebuild()
 {
     stale = false;
-    // The plot moves on by the hour, not by the minute: its start stays one
-    // to two hours before now, and the Sun's shades, the same for every
-    // target, are kept meanwhile.
+    // The plot moves on by the hour, not by the minute: it starts one to two
+    // hours before now, and the Sun's shades, the same for every target, are
+    // kept meanwhile.
     const double now = visibility_now();
     const bool sun_known = plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour;
     if (!sun_known) {
-        plot_from = now - hour;
+        // From the start of the hour before now, so that the ticks fall on whole hours.
+        plot_from = std::floor(now / hour) * hour - hour;
         plot_to = plot_from + 24 * hour;
     }
     chart->removeAllSeries();
     curve = nullptr;
-    time_axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(msecs(plot_from))),
-                        QDateTime::fromMSecsSinceEpoch(qint64(msecs(plot_to))));
 
     if (!sun_known)
         darkness = sun_darkness(plot_from, plot_to);
     QList<QAbstractSeries *> added;
     for (int level = 0; level < darkness_levels; ++level) {
-        auto *shade = band(darkness.below[level], 0, 90, QColor(40, 60, 120, level == 0 ? 50 : 45));
+        auto *shade = band(darkness.below[level], 0, 90, QColor(30, 40, 90, 38));
         shade->setObjectName(QStringLiteral("zor_dark_%1").arg(level));
         added << shade;
     }
     auto *zone = band({{plot_from, plot_to}}, degrees(zone_inner_arcsec), degrees(zone_outer_arcsec),
-                      QColor(60, 170, 60, 55));
+                      QColor(90, 200, 90, 40));
     zone->setObjectName(QStringLiteral("zor_zone"));
-    auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), QColor(220, 40, 40, 70));
+    auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), QColor(230, 40, 40, 90));
     blind->setObjectName(QStringLiteral("zor_blind_spot"));
     added << zone << blind;
 
@@ -195,6 +200,9 @@ void ZOR_plan::rebuild()
         series->attachAxis(time_axis);
         series->attachAxis(z_axis);
     }
+    time_axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(msecs(plot_from))),
+                        QDateTime::fromMSecsSinceEpoch(qint64(msecs(plot_to))));
+
     minute_tick();
 }
 

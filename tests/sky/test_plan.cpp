@@ -1,0 +1,243 @@
+#include "astro/angles.h"
+#include "astro/visibility.h"
+#include "astro/zor_object.h"
+#include "list/zor_list.h"
+#include "sky/plan_answer.h"
+#include "sky/zor_plan.h"
+#include "sky/zor_sky.h"
+
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtTest>
+#include <QtWidgets>
+
+#include <cmath>
+#include <memory>
+
+using namespace QtCharts;
+
+Q_DECLARE_METATYPE(QVector<ZOR_interval>)
+
+namespace {
+
+// Thursday 17 December 2026, 21:30 UTC: a fixed "now" for every test.
+const double fixed_now = 1797543000;
+
+QString at(double instant)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(instant * 1000)).toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+class TestPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void answers_data();
+    void answers();
+    void plot_of_a_known_target();
+    void selection_changes_the_plot();
+    void language_switch();
+    void list_tooltips();
+
+private:
+    QLineSeries *series(const char *name) const;
+    QString answer() const { return plan->findChild<QLabel *>(QStringLiteral("zor_answer_lab"))->text(); }
+    void read(const QByteArray &contents);
+
+    QList<ZOR_object *> objects;
+    ZOR_object telescope;
+    std::unique_ptr<ZOR_sky> sky;
+    std::unique_ptr<ZOR_list> list;
+    std::unique_ptr<ZOR_plan> plan;
+    QTemporaryDir dir;
+};
+
+void TestPlan::initTestCase()
+{
+    set_visibility_clock([] { return fixed_now; });
+}
+
+void TestPlan::cleanupTestCase()
+{
+    set_visibility_clock({});
+}
+
+void TestPlan::init()
+{
+    local_sidereal_time = sidereal_time_at_instant(fixed_now);
+    list.reset(new ZOR_list(nullptr, &objects));
+    sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
+    list->set_sky(sky.get());
+    sky->set_list(list.get());
+    plan.reset(new ZOR_plan(nullptr, &objects, sky.get(), &telescope));
+}
+
+void TestPlan::cleanup()
+{
+    plan.reset();
+    sky.reset();
+    list.reset();
+    qDeleteAll(objects);
+    objects.clear();
+}
+
+QLineSeries *TestPlan::series(const char *name) const
+{
+    const QChart *chart = plan->findChild<QChartView *>()->chart();
+    for (QAbstractSeries *each : chart->series())
+        if (each->objectName() == QLatin1String(name))
+            return qobject_cast<QLineSeries *>(each);
+    return nullptr;
+}
+
+void TestPlan::read(const QByteArray &contents)
+{
+    QFile file(dir.filePath(QStringLiteral("targets.lst")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    QVERIFY(list->read_file(file.fileName()));
+}
+
+void TestPlan::answers_data()
+{
+    QTest::addColumn<QVector<ZOR_interval>>("zone");
+    QTest::addColumn<QVector<ZOR_interval>>("blind");
+    QTest::addColumn<QString>("expected");
+    const double now = fixed_now;
+    QTest::newRow("in the zone, sinking later")
+        << QVector<ZOR_interval>{{now - 100, now + 7800}} << QVector<ZOR_interval>{}
+        << QStringLiteral("In the zone now; leaves it at %1 (in 2 h 10 min), sinking below 80°").arg(at(now + 7800));
+    QTest::newRow("enters later")
+        << QVector<ZOR_interval>{{now + 3900, now + 9000}} << QVector<ZOR_interval>{}
+        << QStringLiteral("Enters the zone at %1 (in 1 h 05 min)").arg(at(now + 3900));
+    QTest::newRow("in the zone, then the blind spot")
+        << QVector<ZOR_interval>{{now - 100, now + 600}, {now + 1500, now + 9000}}
+        << QVector<ZOR_interval>{{now + 600, now + 1500}}
+        << QStringLiteral("Within 5° of the zenith from %1 to %2: the telescope cannot follow it then")
+               .arg(at(now + 600), at(now + 1500));
+    QTest::newRow("in the blind spot now")
+        << QVector<ZOR_interval>{{now + 720, now + 9000}} << QVector<ZOR_interval>{{now - 60, now + 720}}
+        << QStringLiteral("Within 5° of the zenith until %1 (in 12 min): the telescope cannot follow it now")
+               .arg(at(now + 720));
+    QTest::newRow("never") << QVector<ZOR_interval>{} << QVector<ZOR_interval>{}
+                           << QStringLiteral("Not in the zone in the next 24 hours");
+    QTest::newRow("all day") << QVector<ZOR_interval>{{now, now + 86400}} << QVector<ZOR_interval>{}
+                             << QStringLiteral("In the zone throughout the next 24 hours");
+}
+
+void TestPlan::answers()
+{
+    QFETCH(QVector<ZOR_interval>, zone);
+    QFETCH(QVector<ZOR_interval>, blind);
+    QFETCH(QString, expected);
+    ZOR_visibility visibility;
+    visibility.in_zone = zone;
+    visibility.blind_spot = blind;
+    QCOMPARE(visibility_answer(visibility, fixed_now, fixed_now + 86400), expected);
+}
+
+// The curve is the target's Z over the plot's day, the zone and the blind
+// spot are shaded at 5° and 80°, and the now line stands at now.
+void TestPlan::plot_of_a_known_target()
+{
+    read(" 05 55 10.3  : +07 24 25   ; 2000.0 # Betelgeuse\n");
+    sky->select_row(0);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    const ZOR_object *target = objects.first();
+    QCOMPARE(answer(), visibility_answer(target->ra_sec, target->decl_arcsec, fixed_now));
+
+    QLineSeries *curve = series("zor_curve");
+    QVERIFY(curve);
+    const QVector<QPointF> points = curve->pointsVector();
+    QCOMPARE(points.size(), 24 * 12 + 1);
+    const double from = points.first().x() / 1000;
+    QVERIFY(from <= fixed_now - 3600 && from > fixed_now - 7200);
+    QCOMPARE(points.last().x() / 1000, from + 86400);
+    for (const int i : {0, 100, 288}) {
+        const double t = points.at(i).x() / 1000;
+        QVERIFY(std::fabs(points.at(i).y()
+                          - zenith_distance_at(target->ra_sec, target->decl_arcsec, sidereal_time_at_instant(t)) / 3600)
+                < 1e-9);
+    }
+    auto *zone = qobject_cast<QAreaSeries *>(plan->findChild<QChartView *>()->chart()->series().at(4));
+    QVERIFY(zone);
+    QCOMPARE(zone->objectName(), QStringLiteral("zor_zone"));
+    QVector<double> heights;
+    for (const QPointF &point : zone->upperSeries()->pointsVector())
+        heights << point.y();
+    QVERIFY(heights.contains(5.0) && heights.contains(80.0));
+    const QVector<QPointF> now_points = series("zor_now")->pointsVector();
+    QCOMPARE(now_points.size(), 2);
+    QCOMPARE(now_points.first().x(), fixed_now * 1000);
+    // No telescope marker until the link reports the telescope.
+    QCOMPARE(qobject_cast<QXYSeries *>(plan->findChild<QChartView *>()->chart()->series().last())->count(), 0);
+    telescope.z_arcsec = 30 * 3600;
+    plan->telescope_moved(true);
+    QCOMPARE(qobject_cast<QXYSeries *>(plan->findChild<QChartView *>()->chart()->series().last())->pointsVector(),
+             (QVector<QPointF>{{fixed_now * 1000, 30}}));
+}
+
+void TestPlan::selection_changes_the_plot()
+{
+    read(" 05 55 10.3  : +07 24 25   ; 2000.0 # Betelgeuse\n# a comment\n 18 36 56.3  : +38 47 01   ; 2000.0 # Vega\n");
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    QCOMPARE(answer(), QStringLiteral("Select an object in the list or on the sky"));
+    QVERIFY(!series("zor_curve"));
+    // A click in the list selects on the sky, and so in the plot.
+    QListWidget *lines = list->findChild<QListWidget *>(QStringLiteral("zor_obj_lst"));
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, lines->visualItemRect(lines->item(2)).center());
+    QCOMPARE(sky->selected_row(), 2);
+    const ZOR_object *vega = objects.at(2);
+    QCOMPARE(answer(), visibility_answer(vega->ra_sec, vega->decl_arcsec, fixed_now));
+    QVERIFY(series("zor_curve"));
+    const double first_z = series("zor_curve")->pointsVector().first().y();
+    sky->select_row(0);
+    QVERIFY(series("zor_curve")->pointsVector().first().y() != first_z);
+    // A comment line has no curve.
+    sky->select_row(1);
+    QVERIFY(!series("zor_curve"));
+}
+
+void TestPlan::language_switch()
+{
+    QTranslator russian;
+    QVERIFY(russian.load(QStringLiteral(ZOR_RUNTIME_DIR "/ZOR_Obj_List_ru_RU.qm")));
+    QCoreApplication::installTranslator(&russian);
+    plan->retranslateUi();
+    QCOMPARE(plan->windowTitle(), QStringLiteral("Видимость ZOR"));
+    QCOMPARE(answer(), QStringLiteral("Выберите объект в списке или на небе"));
+    QCoreApplication::removeTranslator(&russian);
+    plan->retranslateUi();
+    QCOMPARE(plan->windowTitle(), QStringLiteral("ZOR Visibility"));
+}
+
+void TestPlan::list_tooltips()
+{
+    read("# Autumn targets\n 18 36 56.3  : +38 47 01   ; 2000.0 # Vega\n");
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QListWidget *lines = list->findChild<QListWidget *>(QStringLiteral("zor_obj_lst"));
+    const auto tooltip_at = [&](int row) {
+        const QPoint point = lines->visualItemRect(lines->item(row)).center();
+        QHelpEvent event(QEvent::ToolTip, point, lines->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(lines->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tooltip_at(0), QString());
+    const ZOR_object *vega = objects.at(1);
+    QCOMPARE(tooltip_at(1), visibility_answer(vega->ra_sec, vega->decl_arcsec, fixed_now));
+}
+
+QTEST_MAIN(TestPlan)
+#include "test_plan.moc"
