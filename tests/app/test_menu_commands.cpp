@@ -212,6 +212,13 @@ void TestMenuCommands::show_hide_actions()
     QVERIFY(sky->isVisible());
     trigger("actionZOR_Sky");
     QVERIFY(!sky->isVisible());
+    // The visibility window starts hidden.
+    QWidget *plan = top_level("ZOR_plan");
+    QVERIFY(!plan->isVisible());
+    trigger("actionZOR_Visibility");
+    QVERIFY(plan->isVisible());
+    trigger("actionZOR_Visibility");
+    QVERIFY(!plan->isVisible());
 }
 
 void TestMenuCommands::view_actions_redraw_sky()
@@ -251,7 +258,10 @@ void TestMenuCommands::chosen_line_fills_hidden_window()
 
 void TestMenuCommands::quit_closes_every_window()
 {
+    trigger("actionZOR_Visibility");
+    QVERIFY(top_level("ZOR_plan")->isVisible());
     trigger("actionQuit");
+    QVERIFY(!top_level("ZOR_plan")->isVisible());
     QVERIFY(!window->isVisible());
     QVERIFY(!top_level("ZOR_list")->isVisible());
     QVERIFY(!top_level("ZOR_sky")->isVisible());
