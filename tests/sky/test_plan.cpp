@@ -36,7 +36,6 @@ class TestPlan : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanupTestCase();
     void init();
     void cleanup();
@@ -44,6 +43,7 @@ private slots:
     void answers();
     void plot_of_a_known_target();
     void selection_changes_the_plot();
+    void time_moves_only_the_now_line();
     void language_switch();
     void list_tooltips();
 
@@ -60,11 +60,6 @@ private:
     QTemporaryDir dir;
 };
 
-void TestPlan::initTestCase()
-{
-    set_visibility_clock([] { return fixed_now; });
-}
-
 void TestPlan::cleanupTestCase()
 {
     set_visibility_clock({});
@@ -72,6 +67,7 @@ void TestPlan::cleanupTestCase()
 
 void TestPlan::init()
 {
+    set_visibility_clock([] { return fixed_now; });
     local_sidereal_time = sidereal_time_at_instant(fixed_now);
     list.reset(new ZOR_list(nullptr, &objects));
     sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
@@ -207,6 +203,32 @@ void TestPlan::selection_changes_the_plot()
     // A comment line has no curve.
     sky->select_row(1);
     QVERIFY(!series("zor_curve"));
+}
+
+// A minute later the now line and the answer move on; the curve stays as it
+// was drawn. Past the hour the plot moves on too.
+void TestPlan::time_moves_only_the_now_line()
+{
+    read(" 18 36 56.3  : +38 47 01   ; 2000.0 # Vega\n");
+    sky->select_row(0);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    QLineSeries *curve = series("zor_curve");
+    const QVector<QPointF> drawn = curve->pointsVector();
+    // Shared with the clock, which outlives this test if a check fails.
+    const auto now = std::make_shared<double>(fixed_now + 60);
+    set_visibility_clock([now] { return *now; });
+    plan->hide();
+    plan->show();
+    QCOMPARE(series("zor_curve"), curve);
+    QCOMPARE(curve->pointsVector(), drawn);
+    QCOMPARE(series("zor_now")->pointsVector().first().x(), *now * 1000);
+    const ZOR_object *vega = objects.first();
+    QCOMPARE(answer(), visibility_answer(vega->ra_sec, vega->decl_arcsec, *now));
+    *now = fixed_now + 3 * 3600;
+    plan->hide();
+    plan->show();
+    QVERIFY(series("zor_curve")->pointsVector().first().x() > drawn.first().x());
 }
 
 void TestPlan::language_switch()
