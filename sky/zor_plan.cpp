@@ -156,7 +156,6 @@ void ZOR_plan::rebuild()
         plot_to = plot_from + 24 * hour;
     }
     chart->removeAllSeries();
-    curve = nullptr;
 
     if (!sun_known)
         darkness = sun_darkness(plot_from, plot_to);
@@ -174,7 +173,7 @@ void ZOR_plan::rebuild()
     added << zone << blind;
 
     if (const ZOR_object *target = selected_object()) {
-        curve = new QLineSeries;
+        auto *curve = new QLineSeries;
         curve->setObjectName(QStringLiteral("zor_curve"));
         for (double t = plot_from;; t += curve_step_seconds) {
             const double at = std::min(t, plot_to);

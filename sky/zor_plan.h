@@ -68,7 +68,6 @@ private:
     QtCharts::QChartView *view;
     QtCharts::QDateTimeAxis *time_axis;
     QtCharts::QValueAxis *z_axis;
-    QtCharts::QLineSeries *curve = nullptr;
     QtCharts::QLineSeries *now_line = nullptr;
     QtCharts::QScatterSeries *telescope_mark = nullptr;
 };
