@@ -4,6 +4,8 @@
 #include "app/diagnostics.h"
 #include "app/eye_icon.h"
 #include "app/link_settings.h"
+#include "app/night_vision.h"
+#include "app/status_fields.h"
 #include "astro/angles.h"
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
@@ -12,8 +14,10 @@
 #include "sky/zor_plan.h"
 #include "sky/zor_sky.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QToolTip>
 #include <QTimer>
 
 namespace {
@@ -70,6 +74,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     get_timer->setInterval(get_interval);
     get_from_timer = false;
     connect(get_timer, &QTimer::timeout, this, &ZOR_Obj_List::zor_get_timer);
+    status_fields = new ZOR_status_fields(ui->statusbar, get_timer);
 
     send_reply = nullptr;
     get_reply = nullptr;
@@ -129,7 +134,8 @@ QAction *ZOR_Obj_List::quit_action() const
 void ZOR_Obj_List::set_button_usable(QPushButton *button, bool usable)
 {
     button->setEnabled(usable);
-    button->setStyleSheet(usable ? QStringLiteral("color: black;") : QStringLiteral("color: gray;"));
+    const QString sheet = usable ? QStringLiteral("color: black;") : QStringLiteral("color: gray;");
+    button->setStyleSheet(night_vision ? night_vision_style_sheet(sheet) : sheet);
 }
 
 // The form's overrides chain from the longest form down, each through the
@@ -211,6 +217,28 @@ void ZOR_Obj_List::on_actionZOR_Sky_triggered()
 void ZOR_Obj_List::on_actionZOR_Visibility_triggered()
 {
     plan_window->setVisible(!plan_window->isVisible());
+}
+
+void ZOR_Obj_List::on_actionNight_Vision_triggered(bool checked)
+{
+    if (checked == night_vision)
+        return;
+    night_vision = checked;
+    if (checked) {
+        day_palette = QApplication::palette();
+        day_tooltip_palette = QToolTip::palette();
+        QApplication::setPalette(night_vision_palette());
+        QToolTip::setPalette(night_vision_palette());
+    } else {
+        QApplication::setPalette(day_palette);
+        QToolTip::setPalette(day_tooltip_palette);
+    }
+    for (QPushButton *button : {ui->zor_send_btn, ui->zor_stop_btn, ui->zor_slew_btn, ui->zor_host_btn})
+        set_button_usable(button, button->isEnabled());
+    ui->zor_show_pass_btn->setIcon(eye_icon(checked));
+    sky_window->set_night_vision(checked);
+    plan_window->set_night_vision(checked);
+    about_window->set_night_vision(checked);
 }
 
 void ZOR_Obj_List::on_actionViewZOR_triggered(bool checked)

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPalette>
 #include <QString>
 #include <QTranslator>
 
@@ -19,6 +20,7 @@ class ZOR_help;
 class ZOR_list;
 class ZOR_plan;
 class ZOR_sky;
+class ZOR_status_fields;
 
 namespace Ui { class ZOR_Obj_List; }
 
@@ -81,11 +83,14 @@ private slots:
     void on_actionHelp_triggered();
     // The visibility window's menu entry.
     void on_actionZOR_Visibility_triggered();
+    // Red on black in every window, for the dark-adapted eye.
+    void on_actionNight_Vision_triggered(bool checked);
 
 private:
     void load_translators();
     void insert_from_form(int row);
-    static void set_button_usable(QPushButton *button, bool usable);
+    // Enabled or not, with the style sheet that shows it (mapped under night vision).
+    void set_button_usable(QPushButton *button, bool usable);
     static void set_widget_colors(QWidget *widget, const QString &text_color,
                                   const QString &background_color);
 
@@ -123,6 +128,7 @@ private:
     QString web_host;
     QTimer *get_timer;
     QTimer *view_timer;
+    ZOR_status_fields *status_fields;
     QElapsedTimer state_age;
     bool get_from_timer = false;
     int get_interval = 60000;
@@ -155,4 +161,8 @@ private:
     QString locale_name;
     ZOR_about *about_window;
     ZOR_help *help_window;
+    bool night_vision = false;
+    // The look to return to when night vision ends.
+    QPalette day_palette;
+    QPalette day_tooltip_palette;
 };

@@ -1,7 +1,5 @@
 #include "astro/visibility.h"
 
-#include <QDateTime>
-
 #include <erfa.h>
 #include <erfam.h>
 
@@ -63,12 +61,6 @@ QVector<double> meridian_passages(double ra_sec, double from, double to)
             passages.append(t);
     }
     return passages;
-}
-
-std::function<double()> &now_source()
-{
-    static std::function<double()> current;
-    return current;
 }
 
 double target_z(double ra_sec, double decl_arcsec, double instant)
@@ -177,14 +169,4 @@ ZOR_sun_darkness sun_darkness(double from, double to)
         darkness.below[level] = intervals(from, to, cuts, dark);
     }
     return darkness;
-}
-
-double visibility_now()
-{
-    return now_source() ? now_source()() : double(QDateTime::currentMSecsSinceEpoch()) / 1000;
-}
-
-void set_visibility_clock(std::function<double()> new_clock)
-{
-    now_source() = std::move(new_clock);
 }

@@ -4,7 +4,6 @@
 
 #include <QVector>
 
-#include <functional>
 
 // When a target can be observed: the working zone of the alt-azimuth mount
 // (5° < Z < 80°), the blind spot at the zenith (Z ≤ 5°), and the Sun's
@@ -53,8 +52,3 @@ struct ZOR_sun_darkness
     QVector<ZOR_interval> below[darkness_levels];
 };
 ZOR_sun_darkness sun_darkness(double from, double to);
-
-// "Now" for the visibility answers: the computer's clock, or the one a test
-// sets (an empty function sets the computer's clock back).
-double visibility_now();
-void set_visibility_clock(std::function<double()> clock);

@@ -38,7 +38,7 @@ void ZOR_about::set_about_text()
     QTextCursor cursor(doc);
     QTextTableFormat box;
     box.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    box.setBackground(QBrush(QColor(QStringLiteral("lightyellow"))));
+    box.setBackground(QBrush(night_vision ? QColor(40, 6, 0) : QColor(QStringLiteral("lightyellow"))));
     box.setWidth(QTextLength(QTextLength::FixedLength, rect().width() - 2 * doc->documentMargin() - 10));
     QTextTable *table = cursor.insertTable(1, 2, box);
     table->cellAt(0, 0).firstCursorPosition().insertImage(app_dir + QLatin1Char('/') + app_name
@@ -64,6 +64,12 @@ void ZOR_about::set_about_text()
              "form of a separate window. Also in English and the national (now Russian) language.</li></ul>")
         + QStringLiteral("<p align=right>") + author + QStringLiteral("</p></body></html>"));
     setDocument(doc);
+}
+
+void ZOR_about::set_night_vision(bool on)
+{
+    night_vision = on;
+    set_about_text();
 }
 
 void ZOR_about::resizeEvent(QResizeEvent *event)

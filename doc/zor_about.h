@@ -18,6 +18,8 @@ public:
 
     // Retranslates the window and rebuilds the text for its current width.
     void set_about_text();
+    // A dark box for night vision, or the usual light-yellow one.
+    void set_night_vision(bool on);
 
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
@@ -28,4 +30,5 @@ private slots:
 private:
     Ui::ZOR_about *ui;
     QTextDocument *doc = nullptr;
+    bool night_vision = false;
 };

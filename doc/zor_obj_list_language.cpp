@@ -5,6 +5,7 @@
 #include "ui_zor_obj_list.h"
 
 #include "app/diagnostics.h"
+#include "app/status_fields.h"
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
 #include "list/zor_list.h"
@@ -79,6 +80,7 @@ void ZOR_Obj_List::on_actionNatLang_triggered(bool checked)
     list_window->retranslate();
     sky_window->retranslateUi();
     plan_window->retranslateUi();
+    status_fields->refresh();
     about_window->set_about_text();
     help_window->load_help(help);
 }

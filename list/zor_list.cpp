@@ -2,6 +2,7 @@
 #include "ui_zor_list.h"
 
 #include "app/diagnostics.h"
+#include "astro/wall_clock.h"
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
 #include "list/lst_line_item.h"
@@ -50,7 +51,7 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
     }
     const ZOR_object *object = objects->at(row);
     QToolTip::showText(help->globalPos(),
-                       visibility_answer(object->ra_sec, object->decl_arcsec, visibility_now()),
+                       visibility_answer(object->ra_sec, object->decl_arcsec, wall_clock_now()),
                        ui->zor_obj_lst->viewport());
     return true;
 }

@@ -9,6 +9,8 @@ namespace {
 
 const double day_seconds = 86400;
 
+} // namespace
+
 QString clock_text(double instant)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant * 1000))).toString(QStringLiteral("HH:mm"));
@@ -31,8 +33,6 @@ const ZOR_interval *interval_at(const QVector<ZOR_interval> &intervals, double i
             return &interval;
     return nullptr;
 }
-
-} // namespace
 
 QString visibility_answer(const ZOR_visibility &visibility, double now, double until)
 {

@@ -12,3 +12,10 @@ QString visibility_answer(const ZOR_visibility &visibility, double now, double u
 
 // The same for an R.A. and Decl. over the next 24 hours from now.
 QString visibility_answer(double ra_sec, double decl_arcsec, double now);
+
+// Pieces of these answers that other displays share: the local time of an
+// instant as "HH:mm", the wait until it as "in 12 min" or "in 1 h 05 min",
+// and the interval that holds an instant (none: nullptr).
+QString clock_text(double instant);
+QString wait_text(double now, double instant);
+const ZOR_interval *interval_at(const QVector<ZOR_interval> &intervals, double instant);

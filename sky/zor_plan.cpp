@@ -2,6 +2,7 @@
 #include "ui_zor_plan.h"
 
 #include "astro/angles.h"
+#include "astro/wall_clock.h"
 #include "astro/zor_object.h"
 #include "sky/plan_answer.h"
 #include "sky/zor_sky.h"
@@ -27,6 +28,12 @@ const double hour = 3600;
 const double curve_step_seconds = 300;
 const int minute_ms = 60000;
 
+QPen with_colour(QPen pen, const QColor &colour)
+{
+    pen.setColor(colour);
+    return pen;
+}
+
 qreal msecs(double instant)
 {
     return qreal(instant * 1000);
@@ -46,13 +53,11 @@ ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, 
     ui->setupUi(this);
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
-    // Day is the plot area's own colour; each darker Sun limit adds a shade.
-    chart->setPlotAreaBackgroundBrush(QColor(255, 252, 232));
     chart->setPlotAreaBackgroundVisible(true);
     time_axis->setFormat(QStringLiteral("HH:mm"));
     time_axis->setTickCount(9);
     // An axis added while its range is still the default one shows no labels.
-    const double now = visibility_now();
+    const double now = wall_clock_now();
     time_axis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(msecs(now - hour))),
                         QDateTime::fromMSecsSinceEpoch(qint64(msecs(now + 23 * hour))));
     z_axis->setRange(0, 90);
@@ -61,6 +66,8 @@ ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, 
     z_axis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(time_axis, Qt::AlignBottom);
     chart->addAxis(z_axis, Qt::AlignLeft);
+    day = day_look();
+    apply_look();
     view = new QChartView(chart, this);
     view->setObjectName(QStringLiteral("zor_plan_view"));
     view->setRenderHint(QPainter::Antialiasing);
@@ -90,6 +97,60 @@ void ZOR_plan::telescope_moved(bool reported)
     telescope_reported = reported;
     if (isVisible())
         show_telescope();
+}
+
+ZOR_plan::Look ZOR_plan::day_look() const
+{
+    const auto axis_look = [](const QAbstractAxis *axis) {
+        return Axis_look{axis->labelsBrush(), axis->titleBrush(), axis->gridLinePen(), axis->linePen()};
+    };
+    // Day is the plot area's own colour; each darker Sun limit adds a shade.
+    return {chart->backgroundBrush(), QColor(255, 252, 232), axis_look(time_axis), axis_look(z_axis),
+            QColor(30, 40, 90, 38), QColor(90, 200, 90, 40), QColor(230, 40, 40, 90),
+            QColor(Qt::black), QColor(Qt::darkRed), QColor(Qt::red)};
+}
+
+// The day's look in shades of red on black; the pens keep their widths.
+ZOR_plan::Look ZOR_plan::night_look() const
+{
+    const QColor text(200, 44, 32);
+    const auto axis_look = [&](const Axis_look &by_day) {
+        return Axis_look{text, text, with_colour(by_day.grid, QColor(64, 8, 6)),
+                         with_colour(by_day.line, QColor(120, 20, 14))};
+    };
+    return {QColor(8, 0, 0), QColor(30, 2, 0), axis_look(day.time_axis), axis_look(day.z_axis),
+            QColor(0, 0, 0, 70), QColor(140, 30, 10, 80), QColor(255, 40, 20, 90),
+            QColor(240, 64, 44), QColor(150, 24, 16), QColor(255, 56, 40)};
+}
+
+ZOR_plan::Look ZOR_plan::look() const
+{
+    return night_vision ? night_look() : day;
+}
+
+void ZOR_plan::apply_look()
+{
+    const Look current = look();
+    chart->setBackgroundBrush(current.background);
+    chart->setPlotAreaBackgroundBrush(current.plot_area);
+    const auto set_axis = [](QAbstractAxis *axis, const Axis_look &axis_look) {
+        axis->setLabelsBrush(axis_look.labels);
+        axis->setTitleBrush(axis_look.title);
+        axis->setGridLinePen(axis_look.grid);
+        axis->setLinePen(axis_look.line);
+    };
+    set_axis(time_axis, current.time_axis);
+    set_axis(z_axis, current.z_axis);
+}
+
+void ZOR_plan::set_night_vision(bool on)
+{
+    if (on == night_vision)
+        return;
+    night_vision = on;
+    apply_look();
+    // The series take their colours when they are made.
+    target_changed();
 }
 
 void ZOR_plan::showEvent(QShowEvent *event)
@@ -148,7 +209,7 @@ void ZOR_plan::rebuild()
     // The plot moves on by the hour, not by the minute: it starts one to two
     // hours before now, and the Sun's shades, the same for every target, are
     // kept meanwhile.
-    const double now = visibility_now();
+    const double now = wall_clock_now();
     const bool sun_known = plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour;
     if (!sun_known) {
         // From the start of the hour before now, so that the ticks fall on whole hours.
@@ -159,16 +220,17 @@ void ZOR_plan::rebuild()
 
     if (!sun_known)
         darkness = sun_darkness(plot_from, plot_to);
+    const Look colours = look();
     QList<QAbstractSeries *> added;
     for (int level = 0; level < darkness_levels; ++level) {
-        auto *shade = band(darkness.below[level], 0, 90, QColor(30, 40, 90, 38));
+        auto *shade = band(darkness.below[level], 0, 90, colours.dark_shade);
         shade->setObjectName(QStringLiteral("zor_dark_%1").arg(level));
         added << shade;
     }
     auto *zone = band({{plot_from, plot_to}}, degrees(zone_inner_arcsec), degrees(zone_outer_arcsec),
-                      QColor(90, 200, 90, 40));
+                      colours.zone);
     zone->setObjectName(QStringLiteral("zor_zone"));
-    auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), QColor(230, 40, 40, 90));
+    auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), colours.blind_spot);
     blind->setObjectName(QStringLiteral("zor_blind_spot"));
     added << zone << blind;
 
@@ -182,16 +244,16 @@ void ZOR_plan::rebuild()
             if (at >= plot_to)
                 break;
         }
-        curve->setPen(QPen(Qt::black, 2));
+        curve->setPen(QPen(colours.curve, 2));
         connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
         added << curve;
     }
     now_line = new QLineSeries;
     now_line->setObjectName(QStringLiteral("zor_now"));
-    now_line->setPen(QPen(Qt::darkRed, 1.5, Qt::DashLine));
+    now_line->setPen(QPen(colours.now_line, 1.5, Qt::DashLine));
     telescope_mark = new QScatterSeries;
     telescope_mark->setObjectName(QStringLiteral("zor_telescope"));
-    telescope_mark->setColor(Qt::red);
+    telescope_mark->setColor(colours.telescope);
     telescope_mark->setMarkerSize(11);
     added << now_line << telescope_mark;
     for (QAbstractSeries *series : qAsConst(added)) {
@@ -207,7 +269,7 @@ void ZOR_plan::rebuild()
 
 void ZOR_plan::minute_tick()
 {
-    const double now = visibility_now();
+    const double now = wall_clock_now();
     if (now < plot_from || now > plot_from + 2 * hour) {
         rebuild();
         return;
@@ -221,7 +283,7 @@ void ZOR_plan::minute_tick()
 void ZOR_plan::show_answer()
 {
     const ZOR_object *target = selected_object();
-    ui->zor_answer_lab->setText(target ? visibility_answer(target->ra_sec, target->decl_arcsec, visibility_now())
+    ui->zor_answer_lab->setText(target ? visibility_answer(target->ra_sec, target->decl_arcsec, wall_clock_now())
                                        : tr("Select an object in the list or on the sky"));
 }
 
@@ -230,7 +292,7 @@ void ZOR_plan::show_telescope()
     if (!telescope_mark)
         return;
     if (telescope_reported)
-        telescope_mark->replace(QVector<QPointF>{{msecs(visibility_now()), degrees(telescope->z_arcsec)}});
+        telescope_mark->replace(QVector<QPointF>{{msecs(wall_clock_now()), degrees(telescope->z_arcsec)}});
     else
         telescope_mark->clear();
 }

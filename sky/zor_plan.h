@@ -2,7 +2,9 @@
 
 #include "astro/visibility.h"
 
+#include <QBrush>
 #include <QList>
+#include <QPen>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,12 +40,41 @@ public:
     void retranslateUi();
     // After each state reply: whether the link reports the telescope's position.
     void telescope_moved(bool reported);
+    // Shades of red on black for the dark-adapted eye, or the usual colours.
+    void set_night_vision(bool on);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // How an axis is drawn.
+    struct Axis_look
+    {
+        QBrush labels;
+        QBrush title;
+        QPen grid;
+        QPen line;
+    };
+    // The colours of the whole plot.
+    struct Look
+    {
+        QBrush background;
+        QColor plot_area;   // the day
+        Axis_look time_axis;
+        Axis_look z_axis;
+        QColor dark_shade;  // added once for each darker Sun limit
+        QColor zone;
+        QColor blind_spot;
+        QColor curve;
+        QColor now_line;
+        QColor telescope;
+    };
+    Look day_look() const;
+    Look night_look() const;
+    Look look() const;
+    void apply_look();
+
     const ZOR_object *selected_object() const;
     void target_changed();
     void rebuild();
@@ -59,6 +90,8 @@ private:
     const ZOR_object *telescope;
     bool telescope_reported = false;
     bool stale = true;
+    bool night_vision = false;
+    Look day;
     double plot_from = 0;
     double plot_to = 0;
     ZOR_sun_darkness darkness;

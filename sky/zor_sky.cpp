@@ -13,8 +13,15 @@
 
 namespace {
 
-const QColor pen_a_colour(0, 0, 0, 255);
-const QColor pen_b_colour(128, 128, 128, 255);
+// By day the specified colours; under night vision shades of red on a dark
+// disc, brightest for the telescope, the selection and the text.
+const ZOR_sky_colours day_colours = {QColor(QStringLiteral("White")), QColor(0, 0, 0),
+                                     QColor(128, 128, 128), QColor(0, 0, 0),
+                                     QColor(QStringLiteral("Red")), QColor(QStringLiteral("Blue")),
+                                     QColor(QStringLiteral("Black"))};
+const ZOR_sky_colours night_colours = {QColor(24, 0, 0), QColor(170, 24, 16), QColor(96, 12, 8),
+                                       QColor(220, 40, 28), QColor(255, 56, 40), QColor(255, 140, 110),
+                                       QColor(230, 60, 44)};
 
 QFont scaled_font(QFont font, int s)
 {
@@ -27,13 +34,13 @@ QFont scaled_font(QFont font, int s)
 }
 
 // Draws the disc and the grid as the paint does.
-void draw_background(QPainter &painter, int s, const ZOR_sky_grid &grid)
+void draw_background(QPainter &painter, int s, const ZOR_sky_grid &grid, const ZOR_sky_colours &colours)
 {
     const QPoint centre(s / 2, s / 2);
-    QPen pen_a(pen_a_colour, 1, Qt::SolidLine);
-    QPen pen_b(pen_b_colour, 1, Qt::SolidLine);
+    QPen pen_a(colours.line, 1, Qt::SolidLine);
+    QPen pen_b(colours.grey_line, 1, Qt::SolidLine);
     painter.setPen(pen_a);
-    painter.setBrush(QBrush(QColor(QStringLiteral("White"))));
+    painter.setBrush(QBrush(colours.disc));
     const int horizon = horizon_radius(s);
     painter.drawEllipse(centre, horizon, horizon);
     painter.setBrush(Qt::NoBrush);
@@ -48,7 +55,7 @@ void draw_background(QPainter &painter, int s, const ZOR_sky_grid &grid)
 } // namespace
 
 ZOR_sky::ZOR_sky(QWidget *parent, QList<ZOR_object *> *objects, ZOR_object *telescope)
-    : QFrame(parent), ui(new Ui::ZOR_sky), objects(objects), telescope(telescope)
+    : QFrame(parent), ui(new Ui::ZOR_sky), objects(objects), telescope(telescope), colours(&day_colours)
 {
     ui->setupUi(this);
     view_w = width();
@@ -76,6 +83,12 @@ void ZOR_sky::set_az_grid(bool on)
 {
     az_grid = on;
     ha_grid = !on;
+    update();
+}
+
+void ZOR_sky::set_night_vision(bool on)
+{
+    colours = on ? &night_colours : &day_colours;
     update();
 }
 
@@ -113,14 +126,14 @@ const QImage &ZOR_sky::background(int s)
 {
     const qreal ratio = devicePixelRatioF();
     const QVector<int> key = {width(), height(), s, all_sky, ha_grid, local_sidereal_time >= 0,
-                              int(ratio * 100)};
+                              int(ratio * 100), colours == &night_colours};
     if (key != background_key) {
         background_key = key;
         background_image = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         background_image.setDevicePixelRatio(ratio);
         background_image.fill(Qt::transparent);
         QPainter painter(&background_image);
-        draw_background(painter, s, ha_grid ? ::ha_grid(s, all_sky) : ::az_grid(s, all_sky));
+        draw_background(painter, s, ha_grid ? ::ha_grid(s, all_sky) : ::az_grid(s, all_sky), *colours);
     }
     return background_image;
 }
@@ -137,7 +150,7 @@ void ZOR_sky::stamp_objects(QImage &canvas, int m)
         mark.setDevicePixelRatio(ratio);
         mark.fill(Qt::transparent);
         QPainter painter(&mark);
-        painter.setPen(QPen(pen_a_colour, 2, Qt::SolidLine));
+        painter.setPen(QPen(Qt::black, 2, Qt::SolidLine));
         painter.drawEllipse(QPoint(half, half), m, m);
         painter.end();
         mark_pixels.clear();
@@ -146,7 +159,7 @@ void ZOR_sky::stamp_objects(QImage &canvas, int m)
                 if (qAlpha(mark.pixel(x, y)) != 0)
                     mark_pixels << QPoint(x - half * ratio, y - half * ratio);
     }
-    const QRgb black = pen_a_colour.rgba();
+    const QRgb ring = colours->ring.rgba();
     const int width = canvas.width();
     const int height = canvas.height();
     uchar *bits = canvas.bits();
@@ -160,7 +173,7 @@ void ZOR_sky::stamp_objects(QImage &canvas, int m)
             const int x = cx + offset.x();
             const int y = cy + offset.y();
             if (x >= 0 && y >= 0 && x < width && y < height)
-                reinterpret_cast<QRgb *>(bits + y * line_bytes)[x] = black;
+                reinterpret_cast<QRgb *>(bits + y * line_bytes)[x] = ring;
         }
     }
 }
@@ -176,8 +189,8 @@ void ZOR_sky::paintEvent(QPaintEvent *event)
 
     QPainter painter(this);
     painter.setFont(scaled_font(painter.font(), s));
-    QPen pen_a(pen_a_colour, 1, Qt::SolidLine);
-    QPen pen_b(pen_b_colour, 1, Qt::SolidLine);
+    QPen pen_a(colours->line, 1, Qt::SolidLine);
+    QPen pen_b(colours->grey_line, 1, Qt::SolidLine);
 
     if (!objects_drawable()) {
         painter.drawImage(0, 0, background(s));
@@ -196,7 +209,7 @@ void ZOR_sky::paintEvent(QPaintEvent *event)
 
 void ZOR_sky::draw_telescope(QPainter &painter, QPen pen, int m, int pen_width) const
 {
-    pen.setColor(QColor(QStringLiteral("Red")));
+    pen.setColor(colours->telescope);
     pen.setWidth(pen_width);
     painter.setPen(pen);
     const int x = telescope->sky_x;
@@ -216,7 +229,7 @@ void ZOR_sky::draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, i
         return;
     const ZOR_object *object = objects->at(selected);
     if (object->sky_x > 0 && object->sky_y > 0) {
-        pen_b.setColor(QColor(QStringLiteral("Blue")));
+        pen_b.setColor(colours->selection);
         pen_b.setWidth(pen_width);
         painter.setPen(pen_b);
         const int x = object->sky_x;
@@ -228,7 +241,7 @@ void ZOR_sky::draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, i
         painter.drawLine(x + inner, y - inner, x + outer, y - outer);
         painter.drawLine(x - inner, y + inner, x - outer, y + outer);
     }
-    pen_a.setColor(QColor(QStringLiteral("Black")));
+    pen_a.setColor(colours->text);
     pen_a.setWidth(1);
     painter.setPen(pen_a);
     const QString degrees = QStringLiteral("%1");

@@ -2,6 +2,7 @@
 
 #include "sky/sky_geometry.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QImage>
 #include <QList>
@@ -11,6 +12,20 @@ class ZOR_list;
 class ZOR_object;
 
 namespace Ui { class ZOR_sky; }
+
+// The colours the sky view draws in: the disc, the grid's black and grey
+// lines, the object rings, the telescope marker, the selection's cross and
+// the selection's text.
+struct ZOR_sky_colours
+{
+    QColor disc;
+    QColor line;
+    QColor grey_line;
+    QColor ring;
+    QColor telescope;
+    QColor selection;
+    QColor text;
+};
 
 // The visible sky as a disc in horizontal coordinates: the grid, the objects
 // of the list inside the working zone, the telescope and the selected object.
@@ -27,6 +42,8 @@ public:
     void retranslateUi();
     void set_view_zor(bool on);
     void set_az_grid(bool on);
+    // Red on a dark disc for the dark-adapted eye, or the usual colours.
+    void set_night_vision(bool on);
     void set_list(ZOR_list *list);
 
     void select_row(int row);
@@ -66,6 +83,7 @@ private:
     bool view_zor = true;
     bool az_grid = false;
     bool ha_grid = true;
+    const ZOR_sky_colours *colours;
 
     // The disc and the grid depend only on the drawing size, the projection,
     // the grid and whether the sidereal time is known: drawn once, reused.

@@ -5,6 +5,7 @@
 #include "ui_zor_obj_list.h"
 
 #include "app/diagnostics.h"
+#include "app/status_fields.h"
 #include "astro/angles.h"
 #include "sky/zor_plan.h"
 #include "sky/zor_sky.h"
@@ -113,6 +114,7 @@ QString ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetwo
     const QString text = link_error_text(reply);
     write_err_line(QStringLiteral("ZOR read error ") + QString::number(int(code)) + QLatin1Char(' ') + text);
     ui->statusbar->showMessage(text);
+    status_fields->request_failed();
     state_ok = false;
     shown_mode = tel_mode = QStringLiteral("Unknown");
     ui->zor_state_lab->setText(tel_mode);
@@ -166,6 +168,10 @@ void ZOR_Obj_List::zor_get_finish()
         const ZOR_state_reply state = parse_state_reply(reply->readAll());
         first_line = state.first_line;
         apply_state_reply(state);
+        std::optional<ZOR_status_fields::Target> target;
+        if (state.ra2000 && state.dec2000)
+            target = ZOR_status_fields::Target{telescope->ra_sec, telescope->decl_arcsec};
+        status_fields->state_reply(state_ok, tel_mode, target);
         telescope->invalid = false;
         sky_window->telescope_moved();
         plan_window->telescope_moved(state_ok);

@@ -331,6 +331,8 @@ void TestMainForm::initial_states()
     QVERIFY(ui->actionViewZOR->isChecked());
     QVERIFY(ui->actionAZGrid->isCheckable());
     QVERIFY(ui->actionAZGrid->isChecked());
+    QVERIFY(ui->actionNight_Vision->isCheckable());
+    QVERIFY(!ui->actionNight_Vision->isChecked());
     for (QAction *action : {ui->actionZOR_List, ui->actionZOR_Sky, ui->actionQuit})
         QVERIFY(!action->isCheckable());
 }
@@ -447,7 +449,7 @@ void TestMainForm::menus()
                           "actionQuit"}));
     QCOMPARE(entries(ui->menuWindows),
              (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid",
-                          "actionZOR_Visibility"}));
+                          "actionZOR_Visibility", "actionNight_Vision"}));
     QCOMPARE(entries(ui->menuObjList),
              (QStringList{"actionAdd_Object", "actionInsert_Object", "actionInsert_Comment", "|",
                           "actionRemove_Object"}));

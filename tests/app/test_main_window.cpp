@@ -139,7 +139,8 @@ void TestMainWindow::slot_table()
         "on_actionInsert_Object_triggered()", "on_actionAdd_Object_triggered()",
         "on_actionRemove_Object_triggered()", "on_actionInsert_Comment_triggered()",
         "on_actionNatLang_triggered(bool)", "on_actionAbout_Qt_triggered()",
-        "on_actionAbout_triggered()", "on_actionHelp_triggered()", "on_actionZOR_Visibility_triggered()"};
+        "on_actionAbout_triggered()", "on_actionHelp_triggered()", "on_actionZOR_Visibility_triggered()",
+        "on_actionNight_Vision_triggered(bool)"};
     const QMetaObject *meta = window->metaObject();
     QCOMPARE(meta->methodCount() - meta->methodOffset(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "astro/angles.h"
 #include "astro/visibility.h"
+#include "astro/wall_clock.h"
 #include "astro/zor_object.h"
 #include "list/zor_list.h"
 #include "sky/plan_answer.h"
@@ -62,12 +63,12 @@ private:
 
 void TestPlan::cleanupTestCase()
 {
-    set_visibility_clock({});
+    set_wall_clock({});
 }
 
 void TestPlan::init()
 {
-    set_visibility_clock([] { return fixed_now; });
+    set_wall_clock([] { return fixed_now; });
     local_sidereal_time = sidereal_time_at_instant(fixed_now);
     list.reset(new ZOR_list(nullptr, &objects));
     sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
@@ -217,7 +218,7 @@ void TestPlan::time_moves_only_the_now_line()
     const QVector<QPointF> drawn = curve->pointsVector();
     // Shared with the clock, which outlives this test if a check fails.
     const auto now = std::make_shared<double>(fixed_now + 60);
-    set_visibility_clock([now] { return *now; });
+    set_wall_clock([now] { return *now; });
     plan->hide();
     plan->show();
     QCOMPARE(series("zor_curve"), curve);

@@ -1,0 +1,38 @@
+#include "app/night_vision.h"
+
+QPalette night_vision_palette()
+{
+    const QColor text(210, 48, 36);
+    const QColor dim_text(110, 24, 18);
+    QPalette palette;
+    const struct
+    {
+        QPalette::ColorRole role;
+        QColor colour;
+    } roles[] = {
+        {QPalette::Window, QColor(20, 0, 0)},       {QPalette::WindowText, text},
+        {QPalette::Base, QColor(8, 0, 0)},          {QPalette::AlternateBase, QColor(28, 2, 0)},
+        {QPalette::Text, text},                     {QPalette::Button, QColor(44, 6, 2)},
+        {QPalette::ButtonText, QColor(230, 56, 40)}, {QPalette::BrightText, QColor(255, 80, 60)},
+        {QPalette::Light, QColor(84, 12, 6)},       {QPalette::Midlight, QColor(62, 8, 4)},
+        {QPalette::Mid, QColor(40, 4, 2)},          {QPalette::Dark, QColor(14, 0, 0)},
+        {QPalette::Shadow, QColor(0, 0, 0)},        {QPalette::Highlight, QColor(120, 16, 8)},
+        {QPalette::HighlightedText, QColor(255, 96, 72)}, {QPalette::Link, QColor(255, 80, 56)},
+        {QPalette::LinkVisited, QColor(180, 50, 40)}, {QPalette::ToolTipBase, QColor(30, 2, 0)},
+        {QPalette::ToolTipText, text},              {QPalette::PlaceholderText, dim_text},
+    };
+    for (const auto &entry : roles)
+        palette.setColor(QPalette::All, entry.role, entry.colour);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, dim_text);
+    return palette;
+}
+
+QString night_vision_style_sheet(const QString &day_sheet)
+{
+    if (day_sheet == QLatin1String("color: black;"))
+        return QStringLiteral("color: rgb(255, 72, 52);");
+    if (day_sheet == QLatin1String("color: gray;"))
+        return QStringLiteral("color: rgb(96, 20, 14);");
+    return day_sheet;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPalette>
+#include <QString>
+
+// Night vision: red light only, dim, on black, so that the observer's eyes
+// stay adapted to the dark.
+
+// The application palette under night vision.
+QPalette night_vision_palette();
+
+// A push button's style sheet as night vision shows it: the usable button's
+// "color: black;" becomes a bright red, the unusable one's "color: gray;" a
+// dim red, so the two still differ at a glance; other sheets stay.
+QString night_vision_style_sheet(const QString &day_sheet);

@@ -1,0 +1,142 @@
+#include "app/status_fields.h"
+
+#include "astro/wall_clock.h"
+#include "sky/plan_answer.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStatusBar>
+
+#include <cmath>
+
+namespace {
+
+const double day_seconds = 86400;
+const double overdue_margin_seconds = 5;
+const double exit_warning_seconds = 10 * 60;
+const int tick_ms = 1000;
+const int message_room_ms = 3000;
+
+// Dark text on a red-orange ground: as plain by day as under night vision,
+// and still only red light at night.
+const QString warning_style = QStringLiteral(
+    "QLabel { color: black; background-color: rgb(224, 64, 32); font-weight: bold; padding: 0 3px; }");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("ZOR_Obj_List", text);
+}
+
+QString age_text(double age)
+{
+    const qint64 seconds = qint64(std::floor(std::max(0.0, age)));
+    if (seconds < 60)
+        return translated("State %1 s ago").arg(seconds);
+    if (seconds < 3600)
+        return translated("State %1 min %2 s ago").arg(seconds / 60).arg(seconds % 60);
+    return translated("State %1 h %2 min ago").arg(seconds / 3600).arg(seconds % 3600 / 60);
+}
+
+bool tracking(const QString &mode)
+{
+    return mode == QLatin1String("Tracking") || mode == QLatin1String("Correction");
+}
+
+} // namespace
+
+ZOR_status_field state_age_field(std::optional<double> last_good, std::optional<double> down_since,
+                                 double now, int poll_interval_ms)
+{
+    if (down_since)
+        return {translated("Link down since %1").arg(clock_text(*down_since)), true};
+    if (!last_good)
+        return {translated("No state yet"), false};
+    const double age = now - *last_good;
+    return {age_text(age), age > 2 * poll_interval_ms / 1000.0 + overdue_margin_seconds};
+}
+
+ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, double until)
+{
+    if (const ZOR_interval *blind = interval_at(visibility.blind_spot, now))
+        return {translated("In blind spot until %1 (%2)").arg(clock_text(blind->end), wait_text(now, blind->end)),
+                true};
+    const ZOR_interval *zone = interval_at(visibility.in_zone, now);
+    if (!zone)
+        return {translated("Out of zone"), true};
+    if (zone->end >= until)
+        return {translated("In zone for the next 24 h"), false};
+    const bool soon = zone->end - now < exit_warning_seconds;
+    // Leaving the zone upwards means entering the blind spot.
+    if (interval_at(visibility.blind_spot, zone->end))
+        return {translated("Enters blind spot at %1 (%2)").arg(clock_text(zone->end), wait_text(now, zone->end)),
+                soon};
+    return {translated("Leaves zone at %1 (%2)").arg(clock_text(zone->end), wait_text(now, zone->end)), soon};
+}
+
+ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)
+    : QObject(status_bar), age_label(new QLabel(status_bar)), zone_label(new QLabel(status_bar)),
+      poll_timer(poll_timer)
+{
+    age_label->setObjectName(QStringLiteral("zor_state_age_lab"));
+    zone_label->setObjectName(QStringLiteral("zor_zone_exit_lab"));
+    status_bar->addPermanentWidget(zone_label);
+    status_bar->addPermanentWidget(age_label);
+    zone_label->hide();
+    tick.setInterval(tick_ms);
+    connect(&tick, &QTimer::timeout, this, &ZOR_status_fields::refresh);
+    tick.start();
+    message_room.setSingleShot(true);
+    message_room.setInterval(message_room_ms);
+    connect(&message_room, &QTimer::timeout, this, &ZOR_status_fields::refresh);
+    connect(status_bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty())
+            return;
+        message_room.start();
+        refresh();
+    });
+    refresh();
+}
+
+void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<Target> target)
+{
+    const double now = wall_clock_now();
+    if (ok) {
+        last_good = now;
+        down_since.reset();
+    }
+    tracked.reset();
+    if (ok && target && tracking(mode)) {
+        tracked_until = now + day_seconds;
+        tracked = target_visibility(target->ra_sec, target->decl_arcsec, now, tracked_until);
+    }
+    refresh();
+}
+
+void ZOR_status_fields::request_failed()
+{
+    if (!down_since)
+        down_since = wall_clock_now();
+    tracked.reset();
+    refresh();
+}
+
+void ZOR_status_fields::refresh()
+{
+    const double now = wall_clock_now();
+    show(age_label, state_age_field(last_good, down_since, now, poll_timer->interval()));
+    if (tracked && now < tracked_until) {
+        show(zone_label, zone_exit_field(*tracked, now, tracked_until));
+        zone_label->setVisible(!message_room.isActive());
+    } else {
+        zone_label->hide();
+        zone_label->clear();
+    }
+}
+
+void ZOR_status_fields::show(QLabel *label, const ZOR_status_field &field)
+{
+    label->setText(field.text);
+    const QString style = field.warning ? warning_style : QString();
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "astro/visibility.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+class QLabel;
+class QStatusBar;
+
+// What a status field says, and whether it wants the observer's attention.
+struct ZOR_status_field
+{
+    QString text;
+    bool warning = false;
+    bool operator==(const ZOR_status_field &other) const
+    {
+        return text == other.text && warning == other.warning;
+    }
+};
+
+// How old the shown telescope state is. Instants in seconds since 1970;
+// last_good: the last good state reply; down_since: the first failed request
+// after it. The state is overdue when older than two poll intervals and 5 s.
+ZOR_status_field state_age_field(std::optional<double> last_good, std::optional<double> down_since,
+                                 double now, int poll_interval_ms);
+
+// When a tracked target leaves the working zone, from its visibility between
+// now and until; a warning when fewer than 10 minutes remain, or when the
+// target is not in the zone at all.
+ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, double until);
+
+// The two permanent fields at the right of the main window's status bar: the
+// age of the state (or since when the link is down) and, while the telescope
+// tracks a target it has reported, when that target leaves the zone. Both
+// are renewed every second from wall_clock_now(). The zone field steps aside
+// for 3 s whenever a status message comes, so that the message can be read
+// whole in a narrow window.
+class ZOR_status_fields : public QObject
+{
+    Q_OBJECT
+
+public:
+    // poll_timer: its interval is the current poll interval.
+    ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer);
+
+    struct Target
+    {
+        double ra_sec = 0;
+        double decl_arcsec = 0;
+    };
+    // A state reply: ok is the state's own verdict; target: the coordinates
+    // the reply carried, if any, for the mode it reported.
+    void state_reply(bool ok, const QString &mode, std::optional<Target> target);
+    void request_failed();
+    // Renews both texts now (also after a change of language).
+    void refresh();
+
+private:
+    void show(QLabel *label, const ZOR_status_field &field);
+
+    QLabel *age_label;
+    QLabel *zone_label;
+    const QTimer *poll_timer;
+    QTimer tick;
+    QTimer message_room;
+    std::optional<double> last_good;
+    std::optional<double> down_since;
+    // The tracked target's visibility over the day from its last report.
+    std::optional<ZOR_visibility> tracked;
+    double tracked_until = 0;
+};

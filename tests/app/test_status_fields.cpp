@@ -1,0 +1,324 @@
+#include "app/link_settings.h"
+#include "app/status_fields.h"
+#include "app/zor_obj_list.h"
+#include "astro/angles.h"
+#include "astro/wall_clock.h"
+#include "sky/plan_answer.h"
+
+#include "canned_http_server.h"
+#include "modal_box_closer.h"
+#include "std_capture.h"
+#include "widget_lookup.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const double minute = 60;
+const double hour = 3600;
+const double degree = M_PI / 180;
+// The site's latitude, as the sky view's formulas have it.
+const double latitude = std::asin(0.6902957888);
+
+// A December night, local time: 01:00 on 17 December 2026.
+double local_instant(int h, int m, int s = 0)
+{
+    return double(QDateTime(QDate(2026, 12, 17), QTime(h, m, s), Qt::LocalTime).toMSecsSinceEpoch()) / 1000;
+}
+
+QByteArray state_body(int level, const char *mode, const QByteArray &extra = QByteArray())
+{
+    return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
+}
+
+// The warning look shows as the red-orange ground behind the text.
+bool looks_warning(QLabel *label)
+{
+    const QColor ground(label->grab().toImage().pixel(1, 1));
+    return ground == QColor(224, 64, 32);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(QVector<ZOR_interval>)
+
+class TestStatusFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void state_age_data();
+    void state_age();
+    void zone_exit_data();
+    void zone_exit();
+
+    void init();
+    void cleanup();
+    void state_age_in_window();
+    void zone_exit_in_window_data();
+    void zone_exit_in_window();
+
+private:
+    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    QLabel *age_label() const { return child<QLabel>("zor_state_age_lab"); }
+    QLabel *zone_label() const { return child<QLabel>("zor_zone_exit_lab"); }
+    void set_host(const QString &host);
+    bool get_state(const std::function<bool()> &shown);
+
+    double now = 0;
+    std::unique_ptr<CannedHttpServer> server;
+    std::unique_ptr<StdCapture> capture;
+    ZOR_Obj_List *window = nullptr;
+};
+
+void TestStatusFields::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
+    QFile settings(user_settings_path());
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[link]\ndefault_password=pw\n");
+    set_wall_clock([this] { return now; });
+}
+
+void TestStatusFields::cleanupTestCase()
+{
+    set_wall_clock({});
+}
+
+void TestStatusFields::state_age_data()
+{
+    QTest::addColumn<std::optional<double>>("last_good");
+    QTest::addColumn<std::optional<double>>("down_since");
+    QTest::addColumn<double>("age");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    const std::optional<double> none;
+    const double t0 = local_instant(3, 0);
+    QTest::newRow("no reply yet") << none << none << 0.0 << 1000 << "No state yet" << false;
+    QTest::newRow("just now") << std::optional<double>(t0) << none << 0.0 << 1000 << "State 0 s ago" << false;
+    QTest::newRow("seconds count down") << std::optional<double>(t0) << none << 3.9 << 1000 << "State 3 s ago" << false;
+    // Overdue past two intervals and 5 s: 7 s at a 1 s interval.
+    QTest::newRow("at the threshold") << std::optional<double>(t0) << none << 7.0 << 1000 << "State 7 s ago" << false;
+    QTest::newRow("past the threshold") << std::optional<double>(t0) << none << 7.01 << 1000 << "State 7 s ago" << true;
+    QTest::newRow("slow poll, in time") << std::optional<double>(t0) << none << 124.0 << 60000
+                                        << "State 2 min 4 s ago" << false;
+    QTest::newRow("slow poll, overdue") << std::optional<double>(t0) << none << 126.0 << 60000
+                                        << "State 2 min 6 s ago" << true;
+    QTest::newRow("hours") << std::optional<double>(t0) << none << 3725.0 << 5000 << "State 1 h 2 min ago" << true;
+    QTest::newRow("clock set back") << std::optional<double>(t0) << none << -5.0 << 1000 << "State 0 s ago" << false;
+    QTest::newRow("link down") << std::optional<double>(t0) << std::optional<double>(local_instant(3, 12, 40))
+                               << 800.0 << 1000 << "Link down since 03:12" << true;
+    QTest::newRow("down before any reply") << none << std::optional<double>(local_instant(0, 5)) << 0.0 << 1000
+                                           << "Link down since 00:05" << true;
+}
+
+void TestStatusFields::state_age()
+{
+    QFETCH(std::optional<double>, last_good);
+    QFETCH(std::optional<double>, down_since);
+    QFETCH(double, age);
+    QFETCH(int, interval);
+    QFETCH(QString, text);
+    QFETCH(bool, warning);
+    const double at = local_instant(3, 0) + age;
+    QCOMPARE(state_age_field(last_good, down_since, at, interval), (ZOR_status_field{text, warning}));
+}
+
+void TestStatusFields::zone_exit_data()
+{
+    QTest::addColumn<QVector<ZOR_interval>>("zone");
+    QTest::addColumn<QVector<ZOR_interval>>("blind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    const double now = local_instant(1, 0);
+    const double until = now + 24 * hour;
+    QTest::newRow("sinks below 80°") << QVector<ZOR_interval>{{now - hour, now + 83 * minute + 30}}
+                                     << QVector<ZOR_interval>{} << "Leaves zone at 02:23 (in 1 h 23 min)" << false;
+    QTest::newRow("enters the blind spot")
+        << QVector<ZOR_interval>{{now - hour, now + 12 * minute}, {now + 40 * minute, now + 5 * hour}}
+        << QVector<ZOR_interval>{{now + 12 * minute, now + 40 * minute}} << "Enters blind spot at 01:12 (in 12 min)"
+        << false;
+    QTest::newRow("leaves in under 10 min") << QVector<ZOR_interval>{{now - hour, now + 9 * minute + 59}}
+                                            << QVector<ZOR_interval>{} << "Leaves zone at 01:09 (in 9 min)" << true;
+    QTest::newRow("blind spot in under 10 min")
+        << QVector<ZOR_interval>{{now - hour, now + 5 * minute}} << QVector<ZOR_interval>{{now + 5 * minute, now + 20 * minute}}
+        << "Enters blind spot at 01:05 (in 5 min)" << true;
+    QTest::newRow("in the blind spot now") << QVector<ZOR_interval>{{now + 20 * minute, now + 4 * hour}}
+                                           << QVector<ZOR_interval>{{now - minute, now + 20 * minute}}
+                                           << "In blind spot until 01:20 (in 20 min)" << true;
+    QTest::newRow("below the zone") << QVector<ZOR_interval>{{now + hour, now + 4 * hour}} << QVector<ZOR_interval>{}
+                                    << "Out of zone" << true;
+    QTest::newRow("never leaves") << QVector<ZOR_interval>{{now, until}} << QVector<ZOR_interval>{}
+                                  << "In zone for the next 24 h" << false;
+}
+
+void TestStatusFields::zone_exit()
+{
+    QFETCH(QVector<ZOR_interval>, zone);
+    QFETCH(QVector<ZOR_interval>, blind);
+    QFETCH(QString, text);
+    QFETCH(bool, warning);
+    ZOR_visibility visibility;
+    visibility.in_zone = zone;
+    visibility.blind_spot = blind;
+    const double now = local_instant(1, 0);
+    QCOMPARE(zone_exit_field(visibility, now, now + 24 * hour), (ZOR_status_field{text, warning}));
+}
+
+void TestStatusFields::init()
+{
+    now = local_instant(1, 0);
+    server.reset(new CannedHttpServer);
+    capture.reset(new StdCapture);
+    window = new ZOR_Obj_List;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void TestStatusFields::cleanup()
+{
+    delete window;
+    window = nullptr;
+    capture.reset();
+    server.reset();
+}
+
+void TestStatusFields::set_host(const QString &host)
+{
+    auto *edit = child<QLineEdit>("zor_host_edt");
+    edit->setText(host);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>("zor_host_btn"), Qt::LeftButton);
+}
+
+// One state request, until its answer is shown; the poll timer is stopped
+// afterwards so that only the test's requests reach the server.
+bool TestStatusFields::get_state(const std::function<bool()> &shown)
+{
+    const int before = server->requests.size();
+    if (before == 0)
+        set_host(server->host());
+    else
+        QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    const bool answered = wait_until([&] { return server->requests.size() > before; }) && wait_until(shown);
+    child<QTimer>("get_timer")->stop();
+    return answered;
+}
+
+void TestStatusFields::state_age_in_window()
+{
+    QCOMPARE(age_label()->text(), QStringLiteral("No state yet"));
+    QVERIFY(!looks_warning(age_label()));
+    QVERIFY(zone_label()->isHidden());
+
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
+    QVERIFY(get_state([&] { return age_label()->text() == QLatin1String("State 0 s ago"); }));
+    const double replied = now;
+    // The field counts on by itself, once a second.
+    now = replied + 3;
+    QVERIFY(wait_until([&] { return age_label()->text() == QLatin1String("State 3 s ago"); }, 1500));
+    QVERIFY(!looks_warning(age_label()));
+    const double overdue = 2 * child<QTimer>("get_timer")->interval() / 1000.0 + 5;
+    now = replied + overdue;
+    QVERIFY(wait_until([&] { return age_label()->text() == QStringLiteral("State %1 s ago").arg(int(overdue)); }, 1500));
+    QVERIFY(!looks_warning(age_label()));
+    now = replied + overdue + 1;
+    QVERIFY(wait_until([&] { return looks_warning(age_label()); }, 1500));
+
+    // A failed request: the link is down from then until the next good reply.
+    now = local_instant(3, 12, 30);
+    server->set_answers({{500, "broken", CannedHttpServer::Kind::reply}});
+    ModalBoxCloser closer;
+    closer.arm();
+    QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return closer.seen; }, 15000));
+    QCOMPARE(age_label()->text(), QStringLiteral("Link down since 03:12"));
+    QVERIFY(looks_warning(age_label()));
+    now = local_instant(3, 20);
+    QTest::qWait(1100);
+    QCOMPARE(age_label()->text(), QStringLiteral("Link down since 03:12"));
+
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
+    QVERIFY(get_state([&] { return age_label()->text() == QLatin1String("State 0 s ago"); }));
+    QVERIFY(!looks_warning(age_label()));
+}
+
+// Targets placed by their hour angle now; the expected exits come from the
+// closed forms of Z = 80° on the equator and Z = 5° at the site's latitude.
+void TestStatusFields::zone_exit_in_window_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<bool>("with_coordinates");
+    QTest::addColumn<double>("hour_angle");   // hours, west positive
+    QTest::addColumn<double>("decl");         // radians
+    QTest::addColumn<QString>("prefix");      // of the text; empty: no field
+    QTest::addColumn<double>("exit_hour_angle");
+    QTest::addColumn<bool>("warning");
+    const double sinking = std::acos(std::cos(80 * degree) / std::cos(latitude)) / degree / 15;
+    const double blind = std::acos((std::cos(5 * degree) - std::pow(std::sin(latitude), 2))
+                                   / std::pow(std::cos(latitude), 2)) / degree / 15;
+    QTest::newRow("tracking, sinks below 80°")
+        << QByteArray("Tracking") << true << sinking - 1.4 << 0.0 << "Leaves zone at " << sinking << false;
+    QTest::newRow("correction, enters the blind spot")
+        << QByteArray("Correction") << true << -1.0 << latitude << "Enters blind spot at " << -blind << false;
+    QTest::newRow("tracking, minutes left")
+        << QByteArray("Tracking") << true << sinking - 0.1 << 0.0 << "Leaves zone at " << sinking << true;
+    QTest::newRow("stopped") << QByteArray("Stopped") << true << 2.0 << 0.0 << "" << 0.0 << false;
+    QTest::newRow("tracking, no coordinates") << QByteArray("Tracking") << false << 2.0 << 0.0 << "" << 0.0 << false;
+}
+
+void TestStatusFields::zone_exit_in_window()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(bool, with_coordinates);
+    QFETCH(double, hour_angle);
+    QFETCH(double, decl);
+    QFETCH(QString, prefix);
+    QFETCH(double, exit_hour_angle);
+    QFETCH(bool, warning);
+    const double ra = std::fmod(sidereal_time_at_instant(now) - hour_angle * hour + 86400, 86400);
+    const QByteArray coordinates = with_coordinates ? QByteArray("ra2000=") + format_hms(ra) + "\ndec2000="
+                                                          + format_dms(decl / degree * 3600) + "\n"
+                                                    : QByteArray();
+    server->set_answers({CannedHttpServer::ok(state_body(2, mode.constData(), coordinates))});
+    QVERIFY(get_state([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String(mode); }));
+    if (prefix.isEmpty()) {
+        QVERIFY(zone_label()->isHidden());
+        QVERIFY(zone_label()->text().isEmpty());
+        return;
+    }
+    // Setting the host put a message in the bar; the field waits its turn.
+    QVERIFY(wait_until([&] { return zone_label()->isVisible(); }, 4000));
+    // Sidereal hours to the exit, in solar seconds; the text may round to either side of a minute.
+    const double exit = now + (exit_hour_angle - hour_angle) * hour / sidereal_seconds_per_solar_second;
+    const auto text_for = [&](double at) {
+        return prefix + clock_text(at) + QStringLiteral(" (") + wait_text(now, at) + QLatin1Char(')');
+    };
+    QVERIFY2(zone_label()->text() == text_for(exit - 2) || zone_label()->text() == text_for(exit + 2),
+             qPrintable(zone_label()->text() + QStringLiteral(" / ") + text_for(exit)));
+    QCOMPARE(looks_warning(zone_label()), warning);
+
+    // A status message has the bar to itself for a while, then the field returns.
+    child<QStatusBar>("statusbar")->showMessage(QStringLiteral("Wrong or Empty R.A.!"));
+    QVERIFY(zone_label()->isHidden());
+    QVERIFY(wait_until([&] { return zone_label()->isVisible(); }, 4000));
+
+    // A later reply without the mode's target takes the field away.
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
+    QVERIFY(get_state([&] { return zone_label()->isHidden(); }));
+}
+
+QTEST_MAIN(TestStatusFields)
+#include "test_status_fields.moc"
