@@ -22,19 +22,18 @@ const int message_room_ms = 3000;
 const QString warning_style = QStringLiteral(
     "QLabel { color: black; background-color: rgb(224, 64, 32); font-weight: bold; padding: 0 3px; }");
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("ZOR_Obj_List", text);
-}
-
 QString age_text(double age)
 {
     const qint64 seconds = qint64(std::floor(std::max(0.0, age)));
     if (seconds < 60)
-        return translated("State %1 s ago").arg(seconds);
+        return QCoreApplication::translate("ZOR_Obj_List", "State %1 s ago").arg(seconds);
     if (seconds < 3600)
-        return translated("State %1 min %2 s ago").arg(seconds / 60).arg(seconds % 60);
-    return translated("State %1 h %2 min ago").arg(seconds / 3600).arg(seconds % 3600 / 60);
+        return QCoreApplication::translate("ZOR_Obj_List", "State %1 min %2 s ago")
+            .arg(seconds / 60)
+            .arg(seconds % 60);
+    return QCoreApplication::translate("ZOR_Obj_List", "State %1 h %2 min ago")
+        .arg(seconds / 3600)
+        .arg(seconds % 3600 / 60);
 }
 
 bool tracking(const QString &mode)
@@ -48,29 +47,29 @@ ZOR_status_field state_age_field(std::optional<double> last_good, std::optional<
                                  double now, int poll_interval_ms)
 {
     if (down_since)
-        return {translated("Link down since %1").arg(clock_text(*down_since)), true};
+        return {QCoreApplication::translate("ZOR_Obj_List", "Link down since %1").arg(clock_text(*down_since)), true};
     if (!last_good)
-        return {translated("No state yet"), false};
+        return {QCoreApplication::translate("ZOR_Obj_List", "No state yet"), false};
     const double age = now - *last_good;
     return {age_text(age), age > 2 * poll_interval_ms / 1000.0 + overdue_margin_seconds};
 }
 
 ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, double until)
 {
-    if (const ZOR_interval *blind = interval_at(visibility.blind_spot, now))
-        return {translated("In blind spot until %1 (%2)").arg(clock_text(blind->end), wait_text(now, blind->end)),
-                true};
+    if (const ZOR_interval *blind = interval_at(visibility.blind_spot, now)) {
+        const QString text = QCoreApplication::translate("ZOR_Obj_List", "In blind spot until %1 (%2)");
+        return {text.arg(clock_text(blind->end), wait_text(now, blind->end)), true};
+    }
     const ZOR_interval *zone = interval_at(visibility.in_zone, now);
     if (!zone)
-        return {translated("Out of zone"), true};
+        return {QCoreApplication::translate("ZOR_Obj_List", "Out of zone"), true};
     if (zone->end >= until)
-        return {translated("In zone for the next 24 h"), false};
-    const bool soon = zone->end - now < exit_warning_seconds;
+        return {QCoreApplication::translate("ZOR_Obj_List", "In zone for the next 24 h"), false};
     // Leaving the zone upwards means entering the blind spot.
-    if (interval_at(visibility.blind_spot, zone->end))
-        return {translated("Enters blind spot at %1 (%2)").arg(clock_text(zone->end), wait_text(now, zone->end)),
-                soon};
-    return {translated("Leaves zone at %1 (%2)").arg(clock_text(zone->end), wait_text(now, zone->end)), soon};
+    const QString text = interval_at(visibility.blind_spot, zone->end)
+                             ? QCoreApplication::translate("ZOR_Obj_List", "Enters blind spot at %1 (%2)")
+                             : QCoreApplication::translate("ZOR_Obj_List", "Leaves zone at %1 (%2)");
+    return {text.arg(clock_text(zone->end), wait_text(now, zone->end)), zone->end - now < exit_warning_seconds};
 }
 
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)

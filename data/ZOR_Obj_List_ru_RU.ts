@@ -291,6 +291,50 @@
         <source>ZOR TCS Web-host: </source>
         <translation>Веб-сервер СУТ ZOR: </translation>
     </message>
+    <message>
+        <source>Night Vision</source>
+        <translation>Ночной режим</translation>
+    </message>
+    <message>
+        <source>State %1 s ago</source>
+        <translation>Состояние %1 с назад</translation>
+    </message>
+    <message>
+        <source>State %1 min %2 s ago</source>
+        <translation>Состояние %1 мин %2 с назад</translation>
+    </message>
+    <message>
+        <source>State %1 h %2 min ago</source>
+        <translation>Состояние %1 ч %2 мин назад</translation>
+    </message>
+    <message>
+        <source>Link down since %1</source>
+        <translation>Нет связи с %1</translation>
+    </message>
+    <message>
+        <source>No state yet</source>
+        <translation>Состояния ещё нет</translation>
+    </message>
+    <message>
+        <source>In blind spot until %1 (%2)</source>
+        <translation>У зенита (мёртвая зона) до %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Out of zone</source>
+        <translation>Вне рабочей зоны</translation>
+    </message>
+    <message>
+        <source>In zone for the next 24 h</source>
+        <translation>В рабочей зоне ближайшие 24 ч</translation>
+    </message>
+    <message>
+        <source>Enters blind spot at %1 (%2)</source>
+        <translation>Войдёт в мёртвую зону у зенита в %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Leaves zone at %1 (%2)</source>
+        <translation>Покинет рабочую зону в %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_about</name>
@@ -418,37 +462,6 @@
     </message>
 </context>
 <context>
-    <name>ZOR_sky</name>
-    <message>
-        <source>ZOR Sky</source>
-        <translation>Небо ZOR</translation>
-    </message>
-    <message>
-        <source>Name = </source>
-        <translation>Имя = </translation>
-    </message>
-    <message>
-        <source>R.A. = </source>
-        <translation>П.в. = </translation>
-    </message>
-    <message>
-        <source>Decl. = </source>
-        <translation>Скл. = </translation>
-    </message>
-    <message>
-        <source>Epoch = </source>
-        <translation>Эпоха = </translation>
-    </message>
-    <message>
-        <source>A = </source>
-        <translation>A = </translation>
-    </message>
-    <message>
-        <source>Z = </source>
-        <translation>Z = </translation>
-    </message>
-</context>
-<context>
     <name>ZOR_plan</name>
     <message>
         <source>ZOR Visibility</source>
@@ -501,6 +514,37 @@
     <message>
         <source>Not in the zone in the next 24 hours</source>
         <translation>Не войдёт в рабочую зону в ближайшие 24 часа</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_sky</name>
+    <message>
+        <source>ZOR Sky</source>
+        <translation>Небо ZOR</translation>
+    </message>
+    <message>
+        <source>Name = </source>
+        <translation>Имя = </translation>
+    </message>
+    <message>
+        <source>R.A. = </source>
+        <translation>П.в. = </translation>
+    </message>
+    <message>
+        <source>Decl. = </source>
+        <translation>Скл. = </translation>
+    </message>
+    <message>
+        <source>Epoch = </source>
+        <translation>Эпоха = </translation>
+    </message>
+    <message>
+        <source>A = </source>
+        <translation>A = </translation>
+    </message>
+    <message>
+        <source>Z = </source>
+        <translation>Z = </translation>
     </message>
 </context>
 </TS>
