@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextCodec>
 #include <QTextDocument>
 
@@ -24,16 +25,33 @@ ZOR_help::~ZOR_help()
 void ZOR_help::load_help(const QString &path)
 {
     ui->retranslateUi(this);
+    if (read_manual(path))
+        manual_path = path;
+}
+
+bool ZOR_help::read_manual(const QString &path)
+{
     QFile file(path);
     if (!file.exists()) {
         write_out_line(QStringLiteral("Can't find ") + path + QStringLiteral("! Does not exist?"));
-        return;
+        return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         write_out_line(QStringLiteral("Can't read ") + path + QStringLiteral("! Unreadable?"));
-        return;
+        return false;
     }
     doc->setHtml(codec->toUnicode(file.readAll()));
+    return true;
+}
+
+void ZOR_help::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || manual_path.isEmpty())
+        return;
+    const int position = verticalScrollBar()->value();
+    if (read_manual(manual_path))
+        verticalScrollBar()->setValue(position);
 }
 
 void ZOR_help::resizeEvent(QResizeEvent *event)

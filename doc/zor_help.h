@@ -24,12 +24,20 @@ public:
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
 
+protected:
+    // The manual's links take their colour from the palette when it is read:
+    // a new palette (night vision) reads it again.
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void on_Close_clicked();
     void on_Begin_clicked();
 
 private:
+    bool read_manual(const QString &path);
+
     Ui::ZOR_help *ui;
+    QString manual_path;
     QTextDocument *doc;
     QTextCodec *codec;
 };

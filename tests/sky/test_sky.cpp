@@ -70,6 +70,7 @@ private slots:
     void ha_grid_without_sidereal_time();
 
     void rendered_features();
+    void night_vision_colours();
     void same_pixels_as_direct_drawing_data();
     void same_pixels_as_direct_drawing();
     void only_disc_and_grid_data();
@@ -279,6 +280,38 @@ void TestSky::rendered_features()
         for (int x = 5; x < 60; ++x)
             text_pixels += dark(image.pixel(x, y));
     QVERIFY2(text_pixels > 50, qPrintable(QString::number(text_pixels)));
+}
+
+// Under night vision: a dark disc, red lines and marks, the telescope and the
+// selection brightest; then the usual picture again.
+void TestSky::night_vision_colours()
+{
+    objects << object_at(5, 33, QStringLiteral("Target")) << object_at(-60, 50);
+    sky->resize(550, 550);
+    sky->select_row(0);
+    const QImage day = render(*sky);
+    sky->set_night_vision(true);
+    const QImage night = render(*sky);
+    const auto reddish = [](QRgb pixel, int at_least) {
+        return qRed(pixel) >= at_least && qGreen(pixel) < qRed(pixel) / 2 && qBlue(pixel) < qRed(pixel) / 2;
+    };
+    QCOMPARE(QColor(night.pixel(200, 400)), QColor(24, 0, 0));
+    QVERIFY(reddish(night.pixel(275, 550), 100) || reddish(night.pixel(275, 549), 100));
+    const QPoint target(objects.first()->sky_x, objects.first()->sky_y);
+    QVERIFY(reddish(night.pixel(target.x() + 4, target.y()), 180));
+    const QPoint scope = az_to_pixel(550, false, 45 * degree, 40 * degree);
+    const QRgb marker = night.pixel(scope.x() + 12, scope.y());
+    QVERIFY2(reddish(marker, 230), qPrintable(QColor(marker).name()));
+    const QColor cross(night.pixel(target.x() + 6, target.y() + 6));
+    QVERIFY2(cross.red() > 230 && cross.blue() < 150, qPrintable(cross.name()));
+    int text_pixels = 0;
+    for (int y = 2; y < 95; ++y)
+        for (int x = 5; x < 60; ++x)
+            text_pixels += reddish(night.pixel(x, y), 150);
+    QVERIFY2(text_pixels > 50, qPrintable(QString::number(text_pixels)));
+
+    sky->set_night_vision(false);
+    QCOMPARE(render(*sky), day);
 }
 
 void TestSky::same_pixels_as_direct_drawing_data()

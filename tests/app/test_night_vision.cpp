@@ -1,0 +1,218 @@
+#include "app/link_settings.h"
+#include "app/night_vision.h"
+#include "app/zor_obj_list.h"
+#include "astro/angles.h"
+#include "astro/wall_clock.h"
+#include "sky/zor_sky.h"
+
+#include "canned_http_server.h"
+#include "std_capture.h"
+#include "widget_lookup.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <memory>
+
+namespace {
+
+const char *const window_names[] = {"ZOR_Obj_List", "ZOR_list", "ZOR_sky", "ZOR_plan", "ZOR_help", "ZOR_about"};
+
+QImage picture(const char *name)
+{
+    return top_level_named(name)->grab().toImage();
+}
+
+// The brightest red of a picture.
+int brightest_red(const QImage &image)
+{
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            brightest = qMax(brightest, qRed(image.pixel(x, y)));
+    return brightest;
+}
+
+} // namespace
+
+class TestNightVision : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void every_window_red_on_black_data();
+    void every_window_red_on_black();
+    void round_trip_restores_every_window();
+    void button_sheets_follow_level();
+
+private:
+    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    QAction *night_vision() const { return child<QAction>("actionNight_Vision"); }
+    void show_every_window();
+
+    std::unique_ptr<StdCapture> capture;
+    ZOR_Obj_List *window = nullptr;
+};
+
+void TestNightVision::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
+    QFile settings(user_settings_path());
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("[link]\ndefault_password=pw\n");
+    // Nothing a window shows may move between two pictures.
+    const double now = double(QDateTime(QDate(2026, 12, 17), QTime(1, 0), Qt::LocalTime).toMSecsSinceEpoch()) / 1000;
+    set_wall_clock([now] { return now; });
+}
+
+void TestNightVision::cleanupTestCase()
+{
+    set_wall_clock({});
+}
+
+void TestNightVision::init()
+{
+    capture.reset(new StdCapture);
+    window = new ZOR_Obj_List;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void TestNightVision::cleanup()
+{
+    // The palette belongs to the application: no test leaves night vision on.
+    if (night_vision()->isChecked())
+        night_vision()->trigger();
+    delete window;
+    window = nullptr;
+    capture.reset();
+}
+
+// Every window up, with two objects on the sky and the first selected.
+void TestNightVision::show_every_window()
+{
+    const double sidereal = local_sidereal_time;
+    const struct
+    {
+        const char *name;
+        double hour_angle;   // seconds of time
+        const char *decl;
+    } targets[] = {{"Near the zenith", -3600, "+43:39:00.0"}, {"South", 1800, "+10:00:00.0"}};
+    for (const auto &target : targets) {
+        child<QLineEdit>("zor_obj_edt")->setText(QString::fromLatin1(target.name));
+        child<QLineEdit>("zor_ra_edt")->setText(QString::fromLatin1(format_hms(sidereal - target.hour_angle)));
+        child<QLineEdit>("zor_decl_edt")->setText(QString::fromLatin1(target.decl));
+        child<QLineEdit>("zor_epoch_edt")->setText(QStringLiteral("2000.0"));
+        child<QAction>("actionAdd_Object")->trigger();
+    }
+    qobject_cast<ZOR_sky *>(top_level_named("ZOR_sky"))->select_row(0);
+    child<QAction>("actionZOR_Visibility")->trigger();
+    child<QAction>("actionHelp")->trigger();
+    child<QAction>("actionAbout")->trigger();
+    for (const char *name : window_names)
+        QVERIFY(QTest::qWaitForWindowExposed(top_level_named(name)));
+}
+
+void TestNightVision::every_window_red_on_black_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    for (const char *name : window_names)
+        QTest::newRow(name) << QByteArray(name);
+}
+
+void TestNightVision::every_window_red_on_black()
+{
+    QFETCH(QByteArray, name);
+    show_every_window();
+    night_vision()->trigger();
+    QWidget *top = top_level_named(name.constData());
+    const QPalette night = night_vision_palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text})
+        QCOMPARE(top->palette().color(role), night.color(role));
+    // Red light only, on a dark ground, wherever nothing the observer must
+    // tell apart by colour is shown: the state label keeps its mode colours
+    // and the about window its picture.
+    const QImage image = picture(name.constData());
+    if (name == "ZOR_Obj_List" || name == "ZOR_about")
+        return;
+    int dark = 0;
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            QVERIFY2(qGreen(pixel) <= 150 && qBlue(pixel) <= 150,
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(QColor(pixel).name()).arg(x).arg(y)));
+            dark += qGray(pixel) < 40;
+            red += qRed(pixel) >= 150 && qGreen(pixel) < qRed(pixel) / 2;
+        }
+    }
+    // Mostly dark, with red lines or text on it.
+    QVERIFY2(dark > image.width() * image.height() / 2, qPrintable(QString::number(dark)));
+    QVERIFY2(red > 30, qPrintable(QString::number(red)));
+}
+
+void TestNightVision::round_trip_restores_every_window()
+{
+    show_every_window();
+    QMap<QByteArray, QImage> day;
+    for (const char *name : window_names)
+        day[name] = picture(name);
+    night_vision()->trigger();
+    QVERIFY(night_vision()->isChecked());
+    for (const char *name : window_names)
+        QVERIFY2(picture(name) != day[name], name);
+    night_vision()->trigger();
+    for (const char *name : window_names)
+        QVERIFY2(picture(name) == day[name], name);
+    QCOMPARE(child<QPushButton>("zor_send_btn")->styleSheet(), QStringLiteral("color: gray;"));
+    QCOMPARE(child<QPushButton>("zor_host_btn")->styleSheet(), QStringLiteral("color: gray;"));
+}
+
+// The buttons' style sheets keep telling usable from unusable under night
+// vision as the level changes, and are the usual ones again after it.
+void TestNightVision::button_sheets_follow_level()
+{
+    CannedHttpServer server;
+    server.set_answers({CannedHttpServer::ok("State=Ok\nLevel=2\nTelMode=Stopped\n")});
+    night_vision()->trigger();
+    auto *host = child<QLineEdit>("zor_host_edt");
+    host->setText(server.host());
+    QTest::keyClick(host, Qt::Key_Return);
+    QTest::mouseClick(child<QPushButton>("zor_host_btn"), Qt::LeftButton);
+    auto *send = child<QPushButton>("zor_send_btn");
+    auto *slew = child<QPushButton>("zor_slew_btn");
+    QVERIFY(wait_until([&] { return send->isEnabled(); }));
+    QVERIFY(!slew->isEnabled());
+    const QString usable = night_vision_style_sheet(QStringLiteral("color: black;"));
+    const QString unusable = night_vision_style_sheet(QStringLiteral("color: gray;"));
+    QVERIFY(usable != unusable);
+    QCOMPARE(send->styleSheet(), usable);
+    QCOMPARE(slew->styleSheet(), unusable);
+    QCOMPARE(child<QPushButton>("zor_stop_btn")->styleSheet(), unusable);
+    QVERIFY2(brightest_red(send->grab().toImage()) > brightest_red(slew->grab().toImage()) + 60,
+             "usable and unusable buttons look alike");
+    // The state label keeps the mode's colours.
+    const QPalette state = child<QLabel>("zor_state_lab")->palette();
+    QCOMPARE(state.color(QPalette::WindowText), QColor(QStringLiteral("Blue")));
+    QCOMPARE(state.color(QPalette::Window), QColor(QStringLiteral("Yellow")));
+
+    server.set_answers({CannedHttpServer::ok("State=Ok\nLevel=4\nTelMode=Stopped\n")});
+    QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return slew->isEnabled(); }));
+    QCOMPARE(slew->styleSheet(), usable);
+
+    night_vision()->trigger();
+    QCOMPARE(send->styleSheet(), QStringLiteral("color: black;"));
+    QCOMPARE(slew->styleSheet(), QStringLiteral("color: black;"));
+    QCOMPARE(child<QPushButton>("zor_host_btn")->styleSheet(), QStringLiteral("color: black;"));
+}
+
+QTEST_MAIN(TestNightVision)
+#include "test_night_vision.moc"
