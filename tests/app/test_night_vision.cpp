@@ -18,18 +18,34 @@ namespace {
 
 const char *const window_names[] = {"ZOR_Obj_List", "ZOR_list", "ZOR_sky", "ZOR_plan", "ZOR_help", "ZOR_about"};
 
+QImage picture(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QImage picture(const char *name)
 {
-    return top_level_named(name)->grab().toImage();
+    return picture(top_level_named(name));
+}
+
+// The pixels of a picture, row by row.
+QVector<QRgb> pixels(const QImage &image)
+{
+    QVector<QRgb> all;
+    all.reserve(image.width() * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        all.append(QVector<QRgb>(line, line + image.width()));
+    }
+    return all;
 }
 
 // The brightest red of a picture.
 int brightest_red(const QImage &image)
 {
     int brightest = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            brightest = qMax(brightest, qRed(image.pixel(x, y)));
+    for (QRgb pixel : pixels(image))
+        brightest = qMax(brightest, qRed(pixel));
     return brightest;
 }
 
@@ -144,14 +160,10 @@ void TestNightVision::every_window_red_on_black()
         return;
     int dark = 0;
     int red = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            QVERIFY2(qGreen(pixel) <= 150 && qBlue(pixel) <= 150,
-                     qPrintable(QStringLiteral("%1 at %2, %3").arg(QColor(pixel).name()).arg(x).arg(y)));
-            dark += qGray(pixel) < 40;
-            red += qRed(pixel) >= 150 && qGreen(pixel) < qRed(pixel) / 2;
-        }
+    for (QRgb pixel : pixels(image)) {
+        QVERIFY2(qGreen(pixel) <= 150 && qBlue(pixel) <= 150, qPrintable(QColor(pixel).name()));
+        dark += qGray(pixel) < 40;
+        red += qRed(pixel) >= 150 && qGreen(pixel) < qRed(pixel) / 2;
     }
     // Mostly dark, with red lines or text on it.
     QVERIFY2(dark > image.width() * image.height() / 2, qPrintable(QString::number(dark)));
@@ -196,7 +208,7 @@ void TestNightVision::button_sheets_follow_level()
     QCOMPARE(send->styleSheet(), usable);
     QCOMPARE(slew->styleSheet(), unusable);
     QCOMPARE(child<QPushButton>("zor_stop_btn")->styleSheet(), unusable);
-    QVERIFY2(brightest_red(send->grab().toImage()) > brightest_red(slew->grab().toImage()) + 60,
+    QVERIFY2(brightest_red(picture(send)) > brightest_red(picture(slew)) + 60,
              "usable and unusable buttons look alike");
     // The state label keeps the mode's colours.
     const QPalette state = child<QLabel>("zor_state_lab")->palette();
