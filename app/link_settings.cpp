@@ -14,9 +14,13 @@ const QString password_key = QStringLiteral("link/default_password");
 const QString host_key_pattern = QStringLiteral("link/preset_host_%1");
 const int preset_host_count = 3;
 
-QString value_of(const QSettings &user, const QSettings &shipped, const QString &key)
+// The value from the first file that has the key, strongest file first.
+QString value_of(const QList<const QSettings *> &files, const QString &key)
 {
-    return (user.contains(key) ? user.value(key) : shipped.value(key)).toString();
+    for (const QSettings *file : files)
+        if (file->contains(key))
+            return file->value(key).toString();
+    return QString();
 }
 
 } // namespace
@@ -26,24 +30,33 @@ QString shipped_settings_path()
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + settings_file_name;
 }
 
+QString system_settings_path()
+{
+    // An organisation without an application names the file after the organisation alone.
+    return QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("ZOR_Obj_List")).fileName();
+}
+
 QString user_settings_path()
 {
     return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QLatin1Char('/')
            + settings_file_name;
 }
 
-ZOR_link_settings read_link_settings(const QString &shipped_path, const QString &user_path)
+ZOR_link_settings read_link_settings(const QString &shipped_path, const QString &system_path,
+                                     const QString &user_path)
 {
     if (!QFileInfo::exists(shipped_path))
         write_err_line(QStringLiteral("Settings file not found: ") + shipped_path);
     const QSettings shipped(shipped_path, QSettings::IniFormat);
-    // A missing user file reads as empty and overrides nothing.
+    // Missing site and user files read as empty and override nothing.
+    const QSettings system(system_path, QSettings::IniFormat);
     const QSettings user(user_path, QSettings::IniFormat);
+    const QList<const QSettings *> files = {&user, &system, &shipped};
 
     ZOR_link_settings settings;
-    settings.default_password = value_of(user, shipped, password_key);
+    settings.default_password = value_of(files, password_key);
     for (int i = 1; i <= preset_host_count; ++i) {
-        const QString host = value_of(user, shipped, host_key_pattern.arg(i)).trimmed();
+        const QString host = value_of(files, host_key_pattern.arg(i)).trimmed();
         if (!host.isEmpty())
             settings.preset_hosts << host;
     }
@@ -52,5 +65,5 @@ ZOR_link_settings read_link_settings(const QString &shipped_path, const QString 
 
 ZOR_link_settings read_link_settings()
 {
-    return read_link_settings(shipped_settings_path(), user_settings_path());
+    return read_link_settings(shipped_settings_path(), system_settings_path(), user_settings_path());
 }

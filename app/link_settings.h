@@ -3,9 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// The two settings of the telescope link. The shipped file lies beside the
-// executable; the user's file of the same name, where it exists, overrides
-// it key by key.
+// The two settings of the telescope link, from three files of the same name:
+// the shipped defaults beside the executable, the site's file in the
+// system's configuration folder (/etc/xdg, QSettings' system scope) and the
+// user's own. Key by key the user's file wins over the site's, and the
+// site's over the shipped one; a missing file overrides nothing.
 struct ZOR_link_settings
 {
     QString default_password;
@@ -13,7 +15,9 @@ struct ZOR_link_settings
 };
 
 QString shipped_settings_path();
+QString system_settings_path();
 QString user_settings_path();
 
-ZOR_link_settings read_link_settings(const QString &shipped_path, const QString &user_path);
+ZOR_link_settings read_link_settings(const QString &shipped_path, const QString &system_path,
+                                     const QString &user_path);
 ZOR_link_settings read_link_settings();

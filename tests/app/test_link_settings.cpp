@@ -14,6 +14,7 @@ private slots:
     void read();
     void missing_shipped_file_is_reported();
     void shipped_file_beside_program();
+    void site_file_in_system_scope();
 
 private:
     QString write_file(const QString &name, const QByteArray &contents);
@@ -40,36 +41,52 @@ void TestLinkSettings::read_data()
     const QByteArray shipped =
         "[link]\ndefault_password=abc\npreset_host_1=127.0.0.1:18471\n"
         "preset_host_2=tcs-a:80\npreset_host_3=tcs-b\n";
+    const QByteArray site = "[link]\ndefault_password=site\npreset_host_1=tcs-web.site:80\n";
     QTest::addColumn<QByteArray>("shipped");
+    QTest::addColumn<QByteArray>("system");
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("hosts");
-    QTest::newRow("shipped only") << shipped << QByteArray()
+    const QByteArray none;
+    QTest::newRow("shipped only") << shipped << none << none
         << "abc" << QStringList{"127.0.0.1:18471", "tcs-a:80", "tcs-b"};
-    QTest::newRow("user overrides the password only") << shipped
+    QTest::newRow("user overrides the password only") << shipped << none
         << QByteArray("[link]\ndefault_password=xyz\n")
         << "xyz" << QStringList{"127.0.0.1:18471", "tcs-a:80", "tcs-b"};
-    QTest::newRow("user overrides one host") << shipped
+    QTest::newRow("user overrides one host") << shipped << none
         << QByteArray("[link]\npreset_host_2=other:8080\n")
         << "abc" << QStringList{"127.0.0.1:18471", "other:8080", "tcs-b"};
-    QTest::newRow("an emptied host is left out") << shipped
+    QTest::newRow("an emptied host is left out") << shipped << none
         << QByteArray("[link]\npreset_host_1=\n")
         << "abc" << QStringList{"tcs-a:80", "tcs-b"};
-    QTest::newRow("keys outside the group are not read") << shipped
+    QTest::newRow("keys outside the group are not read") << shipped << none
         << QByteArray("default_password=zzz\n")
         << "abc" << QStringList{"127.0.0.1:18471", "tcs-a:80", "tcs-b"};
+    QTest::newRow("site over shipped, key by key") << shipped << site << none
+        << "site" << QStringList{"tcs-web.site:80", "tcs-a:80", "tcs-b"};
+    QTest::newRow("user over site, key by key") << shipped << site
+        << QByteArray("[link]\npreset_host_1=mine:8080\npreset_host_3=\n")
+        << "site" << QStringList{"mine:8080", "tcs-a:80"};
+    QTest::newRow("site empties a host") << shipped << QByteArray("[link]\npreset_host_2=\n") << none
+        << "abc" << QStringList{"127.0.0.1:18471", "tcs-b"};
+    QTest::newRow("user brings back what the site emptied") << shipped
+        << QByteArray("[link]\npreset_host_2=\n") << QByteArray("[link]\npreset_host_2=again:80\n")
+        << "abc" << QStringList{"127.0.0.1:18471", "again:80", "tcs-b"};
 }
 
 void TestLinkSettings::read()
 {
     QFETCH(QByteArray, shipped);
+    QFETCH(QByteArray, system);
     QFETCH(QByteArray, user);
     QFETCH(QString, password);
     QFETCH(QStringList, hosts);
-    const QString shipped_path = write_file(QStringLiteral("shipped.ini"), shipped);
-    const QString user_path = user.isNull() ? dir->filePath(QStringLiteral("absent.ini"))
-                                            : write_file(QStringLiteral("user.ini"), user);
-    const ZOR_link_settings settings = read_link_settings(shipped_path, user_path);
+    const auto file = [this](const char *name, const QByteArray &contents) {
+        return contents.isNull() ? dir->filePath(QStringLiteral("absent.ini"))
+                                 : write_file(QString::fromLatin1(name), contents);
+    };
+    const ZOR_link_settings settings =
+        read_link_settings(file("shipped.ini", shipped), file("system.ini", system), file("user.ini", user));
     QCOMPARE(settings.default_password, password);
     QCOMPARE(settings.preset_hosts, hosts);
 }
@@ -82,7 +99,7 @@ void TestLinkSettings::missing_shipped_file_is_reported()
     ZOR_link_settings settings;
     {
         StdCapture capture;
-        settings = read_link_settings(missing, user);
+        settings = read_link_settings(missing, dir->filePath(QStringLiteral("absent.ini")), user);
         err = capture.err();
     }
     QCOMPARE(err, QByteArray("Settings file not found: ") + missing.toLocal8Bit() + '\n');
@@ -96,11 +113,28 @@ void TestLinkSettings::shipped_file_beside_program()
 {
     const QString path = QStringLiteral(ZOR_RUNTIME_DIR "/ZOR_Obj_List.ini");
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-    const ZOR_link_settings settings =
-        read_link_settings(path, dir->filePath(QStringLiteral("absent.ini")));
+    const QString absent = dir->filePath(QStringLiteral("absent.ini"));
+    const ZOR_link_settings settings = read_link_settings(path, absent, absent);
     QVERIFY(QRegularExpression(QStringLiteral("^[a-z]{3}$")).match(settings.default_password).hasMatch());
     QCOMPARE(settings.preset_hosts.size(), 3);
     QVERIFY(QRegularExpression(QStringLiteral("^127\\.0\\.0\\.1:\\d+$")).match(settings.preset_hosts.first()).hasMatch());
+}
+
+// The site's file is QSettings' system-scope file of the program's name: in
+// the system's configuration folder, or wherever the system scope is pointed.
+void TestLinkSettings::site_file_in_system_scope()
+{
+    QCOMPARE(system_settings_path(),
+             QLibraryInfo::location(QLibraryInfo::SettingsPath) + QStringLiteral("/ZOR_Obj_List.ini"));
+    const QString site_dir = dir->filePath(QStringLiteral("xdg"));
+    QVERIFY(QDir().mkpath(site_dir));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, site_dir);
+    QCOMPARE(system_settings_path(), site_dir + QStringLiteral("/ZOR_Obj_List.ini"));
+    write_file(QStringLiteral("xdg/ZOR_Obj_List.ini"), "[link]\npreset_host_3=site-backup:80\n");
+    const ZOR_link_settings settings = read_link_settings();
+    QVERIFY(settings.preset_hosts.contains(QStringLiteral("site-backup:80")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       QLibraryInfo::location(QLibraryInfo::SettingsPath));
 }
 
 QTEST_GUILESS_MAIN(TestLinkSettings)
