@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the program need; with --tests
-# also those of the checked builds (clang, its sanitizer and fuzzer runtimes,
-# the symbolizer for readable reports).
+# Installs the Debian packages the build and the program need; with
+# --package also those that make the Debian package; with --tests also
+# those of the checked builds (clang, its sanitizer and fuzzer runtimes, the
+# symbolizer for readable reports) and of the package's checks.
 # Quick when everything is already there: apt is only asked for what is missing.
 set -euo pipefail
 
@@ -11,9 +12,14 @@ packages=(
   libcpp-httplib-dev liberfa-dev
   fonts-dejavu-core
 )
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(clang libclang-rt-14-dev llvm)
-fi
+# The package: CPack finds the libraries with dpkg-shlibdeps (dpkg-dev) and
+# the binaries with file.
+package_tools=(dpkg-dev file)
+case "${1:-}" in
+  --package) packages+=("${package_tools[@]}") ;;
+  # The tests also build the package and check it.
+  --tests) packages+=(clang libclang-rt-14-dev llvm "${package_tools[@]}" lintian desktop-file-utils appstream) ;;
+esac
 
 missing=()
 for pkg in "${packages[@]}"; do

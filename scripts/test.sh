@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test, in four stages:
+# Installs what is missing, builds, and runs every test, in five stages:
 #   1. the plain build (build/): the whole suite;
+#   1b. the Debian package built from that build and checked (lintian, the
+#      desktop entry, the metainfo, the unpacked programs);
 #   2. AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang):
 #      the whole suite again, leak checking on; any report fails the test;
 #   3. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds;
@@ -33,8 +35,13 @@ fixed_layout() {
 }
 
 plain() {
-  "$root/scripts/build.sh"
+  "$root/scripts/build.sh" --all
   (cd "$root/build" && ctest --output-on-failure --timeout 300 "$@")
+}
+
+package() {
+  "$root/scripts/package.sh"
+  "$root/scripts/check_package.sh"
 }
 
 address() {
@@ -67,6 +74,7 @@ thread() {
 
 "$root/scripts/setup.sh" --tests
 stage "plain build and tests" plain "$@"
+stage "Debian package" package
 stage "AddressSanitizer and UndefinedBehaviorSanitizer" address "$@"
 stage "fuzzing" fuzz
 stage "ThreadSanitizer, list tests" thread
