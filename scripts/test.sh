@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, in five stages:
 #   1. the plain build (build/): the whole suite;
-#   1b. the Debian package built from that build and checked (lintian, the
+#   2. the Debian package built from that build and checked (lintian, the
 #      desktop entry, the metainfo, the unpacked programs);
-#   2. AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang):
+#   3. AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang):
 #      the whole suite again, leak checking on; any report fails the test;
-#   3. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds;
-#   4. ThreadSanitizer (build-tsan/): the list tests, whose reader has a
+#   4. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds;
+#   5. ThreadSanitizer (build-tsan/): the list tests, whose reader has a
 #      helper thread.
-# Arguments go to the ctest calls of the first two stages (for example
+# Arguments go to the ctest calls of stages 1 and 3 (for example
 # -R test_angles).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
