@@ -1,7 +1,7 @@
-#include "app/link_settings.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
 
+#include "program_settings.h"
 #include "std_capture.h"
 #include "widget_lookup.h"
 
@@ -77,15 +77,9 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    // The files beside the program are named after it.
-    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
-    QStandardPaths::setTestModeEnabled(true);
     // Any request the window made would reach this server.
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
-    QFile settings(user_settings_path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(settings_text(server.serverPort()));
+    QVERIFY(set_up_as_program(settings_text(server.serverPort())));
 }
 
 void TestMainWindow::init()

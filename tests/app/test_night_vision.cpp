@@ -1,4 +1,3 @@
-#include "app/link_settings.h"
 #include "app/night_vision.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
@@ -6,6 +5,7 @@
 #include "sky/zor_sky.h"
 
 #include "canned_http_server.h"
+#include "program_settings.h"
 #include "std_capture.h"
 #include "widget_lookup.h"
 
@@ -77,12 +77,7 @@ private:
 
 void TestNightVision::initTestCase()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
-    QFile settings(user_settings_path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[link]\ndefault_password=pw\n");
+    QVERIFY(set_up_as_program("[link]\ndefault_password=pw\n"));
     // Nothing a window shows may move between two pictures.
     const double now = double(QDateTime(QDate(2026, 12, 17), QTime(1, 0), Qt::LocalTime).toMSecsSinceEpoch()) / 1000;
     set_wall_clock([now] { return now; });

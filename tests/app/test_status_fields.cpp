@@ -1,4 +1,3 @@
-#include "app/link_settings.h"
 #include "app/status_fields.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
@@ -7,6 +6,7 @@
 
 #include "canned_http_server.h"
 #include "modal_box_closer.h"
+#include "program_settings.h"
 #include "std_capture.h"
 #include "widget_lookup.h"
 
@@ -82,12 +82,7 @@ private:
 
 void TestStatusFields::initTestCase()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
-    QFile settings(user_settings_path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[link]\ndefault_password=pw\n");
+    QVERIFY(set_up_as_program("[link]\ndefault_password=pw\n"));
     set_wall_clock([this] { return now; });
 }
 

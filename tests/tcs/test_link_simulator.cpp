@@ -1,7 +1,7 @@
-#include "app/link_settings.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
 
+#include "program_settings.h"
 #include "simulator_process.h"
 #include "std_capture.h"
 #include "widget_lookup.h"
@@ -34,13 +34,7 @@ private:
 
 void TestLinkSimulator::initTestCase()
 {
-    // The files beside the program are named after it.
-    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
-    QFile settings(user_settings_path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[link]\ndefault_password=xyz\n");
+    QVERIFY(set_up_as_program("[link]\ndefault_password=xyz\n"));
 }
 
 void TestLinkSimulator::init()

@@ -1,9 +1,9 @@
-#include "app/link_settings.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
 
 #include "canned_http_server.h"
 #include "modal_box_closer.h"
+#include "program_settings.h"
 #include "std_capture.h"
 #include "widget_lookup.h"
 
@@ -82,14 +82,8 @@ private:
 
 void TestLinkWindow::initTestCase()
 {
-    // The files beside the program are named after it.
-    QCoreApplication::setApplicationName(QStringLiteral("ZOR_Obj_List"));
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QFileInfo(user_settings_path()).absolutePath()));
-    QFile settings(user_settings_path());
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("[link]\ndefault_password=" + default_password
-                   + "\npreset_host_1=127.0.0.1:1\npreset_host_2=127.0.0.1:2\npreset_host_3=127.0.0.1:3\n");
+    QVERIFY(set_up_as_program("[link]\ndefault_password=" + default_password
+                              + "\npreset_host_1=127.0.0.1:1\npreset_host_2=127.0.0.1:2\npreset_host_3=127.0.0.1:3\n"));
 }
 
 void TestLinkWindow::init()
