@@ -1,6 +1,7 @@
 #include "app/eye_icon.h"
 
-#include <QImage>
+#include "app/night_vision.h"
+
 #include <QPixmap>
 
 namespace {
@@ -41,12 +42,9 @@ const char *const eye_xpm[] = {
 
 QIcon eye_icon(bool night_vision)
 {
+    const QPixmap eye(eye_xpm);
     if (!night_vision)
-        return QIcon(QPixmap(eye_xpm));
-    // The darker a grey, the brighter its red: the outline glows, the ground stays dark.
-    QImage image = QPixmap(eye_xpm).toImage().convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(16 + 2 * (255 - qGray(image.pixel(x, y))), 0, 0));
-    return QIcon(QPixmap::fromImage(image));
+        return QIcon(eye);
+    // The outline glows, the white ground turns dark.
+    return QIcon(QPixmap::fromImage(night_vision_image(eye.toImage(), true)));
 }

@@ -28,6 +28,19 @@ QPalette night_vision_palette()
     return palette;
 }
 
+QImage night_vision_image(const QImage &picture, bool inverted)
+{
+    QImage red = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < red.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(red.scanLine(y));
+        for (int x = 0; x < red.width(); ++x) {
+            const int grey = inverted ? 255 - qGray(line[x]) : qGray(line[x]);
+            line[x] = qRgba(16 + grey * 3 / 4, 0, 0, qAlpha(line[x]));
+        }
+    }
+    return red;
+}
+
 QString night_vision_style_sheet(const QString &day_sheet)
 {
     if (day_sheet == QLatin1String("color: black;"))

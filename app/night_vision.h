@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPalette>
 #include <QString>
 
@@ -13,3 +14,7 @@ QPalette night_vision_palette();
 // "color: black;" becomes a bright red, the unusable one's "color: gray;" a
 // dim red, so the two still differ at a glance; other sheets stay.
 QString night_vision_style_sheet(const QString &day_sheet);
+
+// A picture in red only, as bright as its greys are light (inverted: true,
+// as they are dark, for pictures drawn dark on light).
+QImage night_vision_image(const QImage &picture, bool inverted = false);

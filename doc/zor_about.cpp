@@ -1,6 +1,8 @@
 #include "doc/zor_about.h"
 #include "ui_zor_about.h"
 
+#include "app/night_vision.h"
+
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QTextCursor>
@@ -41,8 +43,14 @@ void ZOR_about::set_about_text()
     box.setBackground(QBrush(night_vision ? QColor(40, 6, 0) : QColor(QStringLiteral("lightyellow"))));
     box.setWidth(QTextLength(QTextLength::FixedLength, rect().width() - 2 * doc->documentMargin() - 10));
     QTextTable *table = cursor.insertTable(1, 2, box);
-    table->cellAt(0, 0).firstCursorPosition().insertImage(app_dir + QLatin1Char('/') + app_name
-                                                          + QStringLiteral("_icon.png"));
+    const QString icon = app_dir + QLatin1Char('/') + app_name + QStringLiteral("_icon.png");
+    if (night_vision) {
+        const QUrl night_icon(QStringLiteral("zor-night-vision:icon"));
+        doc->addResource(QTextDocument::ImageResource, night_icon, night_vision_image(QImage(icon)));
+        table->cellAt(0, 0).firstCursorPosition().insertImage(night_icon.toString());
+    } else {
+        table->cellAt(0, 0).firstCursorPosition().insertImage(icon);
+    }
     table->cellAt(0, 1).firstCursorPosition().insertHtml(
         QStringLiteral("<html><body><p><font size=+2><b>") + heading + QStringLiteral("</b></font></p>")
         + tr("The application is designed for observations on the ZOR telescope.<br>")

@@ -148,10 +148,9 @@ void TestNightVision::every_window_red_on_black()
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text})
         QCOMPARE(top->palette().color(role), night.color(role));
     // Red light only, on a dark ground, wherever nothing the observer must
-    // tell apart by colour is shown: the state label keeps its mode colours
-    // and the about window its picture.
+    // tell apart by colour is shown: the state label keeps its mode colours.
     const QImage image = picture(name.constData());
-    if (name == "ZOR_Obj_List" || name == "ZOR_about")
+    if (name == "ZOR_Obj_List")
         return;
     int dark = 0;
     int red = 0;
