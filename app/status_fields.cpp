@@ -2,6 +2,7 @@
 
 #include "astro/wall_clock.h"
 #include "sky/plan_answer.h"
+#include "tcs/link_protocol.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -34,11 +35,6 @@ QString age_text(double age)
     return QCoreApplication::translate("ZOR_Obj_List", "State %1 h %2 min ago")
         .arg(seconds / 3600)
         .arg(seconds % 3600 / 60);
-}
-
-bool tracking(const QString &mode)
-{
-    return mode == QLatin1String("Tracking") || mode == QLatin1String("Correction");
 }
 
 } // namespace
@@ -104,7 +100,7 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
         down_since.reset();
     }
     tracked.reset();
-    if (ok && target && tracking(mode)) {
+    if (ok && target && tracking_mode(mode)) {
         tracked_until = now + day_seconds;
         tracked = target_visibility(target->ra_sec, target->decl_arcsec, now, tracked_until);
     }

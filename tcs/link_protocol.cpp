@@ -305,7 +305,7 @@ int adapted_poll_interval(int interval, const QString &tel_mode, const QString &
     if (tel_mode == QLatin1String("Pointing") || tel_mode == QLatin1String("Seeking")) {
         if (interval > 3000)
             interval = 2000;
-    } else if (tel_mode == QLatin1String("Tracking") || tel_mode == QLatin1String("Correction")) {
+    } else if (tracking_mode(tel_mode)) {
         if (interval > 10000)
             interval = 5000;
     } else if (tel_mode == QLatin1String("Manual") || tel_mode == QLatin1String("Testing")) {
@@ -348,6 +348,11 @@ std::optional<ZOR_mode_colors> mode_colors(const QString &mode)
 ZOR_mode_colors unknown_state_colors()
 {
     return {QStringLiteral("Black"), QStringLiteral("Lightgray")};
+}
+
+bool tracking_mode(const QString &tel_mode)
+{
+    return tel_mode == QLatin1String("Tracking") || tel_mode == QLatin1String("Correction");
 }
 
 bool telescope_moving(const QString &tel_mode, double va, double vz)

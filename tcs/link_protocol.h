@@ -112,3 +112,6 @@ ZOR_mode_colors unknown_state_colors();
 
 // Whether the telescope moves fast enough for the marker to be extrapolated.
 bool telescope_moving(const QString &tel_mode, double va, double vz);
+
+// Whether the telescope follows a target in this mode ("Tracking", "Correction").
+bool tracking_mode(const QString &tel_mode);

@@ -85,7 +85,10 @@ int main(int argc, char *argv[])
 
     ZOR_Obj_List window;
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the main window did not come up\n");
+        return 1;
+    }
     auto *list = top_level<ZOR_list>();
     auto *sky = top_level<ZOR_sky>();
     if (!list->read_file(QString::fromLocal8Bit(argv[2])))
