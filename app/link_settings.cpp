@@ -1,6 +1,6 @@
 #include "app/link_settings.h"
 
-#include "app/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

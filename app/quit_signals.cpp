@@ -1,6 +1,6 @@
 #include "app/quit_signals.h"
 
-#include "app/diagnostics.h"
+#include "base/diagnostics.h"
 
 #include <QAction>
 #include <QCoreApplication>

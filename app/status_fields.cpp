@@ -1,8 +1,8 @@
 #include "app/status_fields.h"
 
-#include "astro/wall_clock.h"
-#include "sky/plan_answer.h"
-#include "tcs/link_protocol.h"
+#include "base/wall_clock.h"
+#include "plan/plan_texts.h"
+#include "tcs/mode_policy.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace {
 
-const double day_seconds = 86400;
+
 const double overdue_margin_seconds = 5;
 const double exit_warning_seconds = 10 * 60;
 const int tick_ms = 1000;
@@ -52,20 +52,26 @@ ZOR_status_field state_age_field(std::optional<double> last_good, std::optional<
 
 ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, double until)
 {
-    if (const ZOR_interval *blind = interval_at(visibility.blind_spot, now)) {
-        const QString text = QCoreApplication::translate("ZOR_Obj_List", "In blind spot until %1 (%2)");
-        return {text.arg(clock_text(blind->end), wait_text(now, blind->end)), true};
-    }
-    const ZOR_interval *zone = interval_at(visibility.in_zone, now);
-    if (!zone)
+    const ZOR_outlook outlook = target_outlook(visibility, now, until);
+    QString text;
+    switch (outlook.kind) {
+    case ZOR_outlook_kind::in_blind_spot:
+        text = QCoreApplication::translate("ZOR_Obj_List", "In blind spot until %1 (%2)");
+        return {text.arg(clock_text(outlook.blind_spot.end), wait_text(now, outlook.blind_spot.end)), true};
+    case ZOR_outlook_kind::entering_zone:
+    case ZOR_outlook_kind::never_in_zone:
         return {QCoreApplication::translate("ZOR_Obj_List", "Out of zone"), true};
-    if (zone->end >= until)
+    case ZOR_outlook_kind::in_zone_throughout:
         return {QCoreApplication::translate("ZOR_Obj_List", "In zone for the next 24 h"), false};
-    // Leaving the zone upwards means entering the blind spot.
-    const QString text = interval_at(visibility.blind_spot, zone->end)
-                             ? QCoreApplication::translate("ZOR_Obj_List", "Enters blind spot at %1 (%2)")
-                             : QCoreApplication::translate("ZOR_Obj_List", "Leaves zone at %1 (%2)");
-    return {text.arg(clock_text(zone->end), wait_text(now, zone->end)), zone->end - now < exit_warning_seconds};
+    case ZOR_outlook_kind::leaving_into_blind_spot:
+        text = QCoreApplication::translate("ZOR_Obj_List", "Enters blind spot at %1 (%2)");
+        break;
+    case ZOR_outlook_kind::leaving_zone:
+        text = QCoreApplication::translate("ZOR_Obj_List", "Leaves zone at %1 (%2)");
+        break;
+    }
+    const double exit = outlook.zone.end;
+    return {text.arg(clock_text(exit), wait_text(now, exit)), exit - now < exit_warning_seconds};
 }
 
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)
@@ -101,7 +107,7 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
     }
     tracked.reset();
     if (ok && target && tracking_mode(mode)) {
-        tracked_until = now + day_seconds;
+        tracked_until = now + seconds_per_day;
         tracked = target_visibility(target->ra_sec, target->decl_arcsec, now, tracked_until);
     }
     refresh();

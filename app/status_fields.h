@@ -1,6 +1,6 @@
 #pragma once
 
-#include "astro/visibility.h"
+#include "plan/visibility.h"
 
 #include <QObject>
 #include <QString>

@@ -1,23 +1,22 @@
 #include "app/zor_obj_list.h"
 #include "ui_zor_obj_list.h"
 
-#include "app/diagnostics.h"
-#include "app/eye_icon.h"
 #include "app/link_settings.h"
-#include "app/night_vision.h"
 #include "app/status_fields.h"
 #include "astro/angles.h"
+#include "base/diagnostics.h"
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
+#include "gui/eye_icon.h"
+#include "gui/night_vision.h"
 #include "list/lst_format.h"
 #include "list/zor_list.h"
-#include "sky/zor_plan.h"
+#include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
-#include <QToolTip>
 #include <QTimer>
 
 namespace {
@@ -126,6 +125,27 @@ ZOR_Obj_List::~ZOR_Obj_List()
     delete telescope;
 }
 
+const ZOR_object &ZOR_Obj_List::telescope_position() const
+{
+    return *telescope;
+}
+
+void ZOR_Obj_List::set_widget_colors(QWidget *widget, const QString &text_color,
+                                     const QString &background_color)
+{
+    QPalette palette = widget->palette();
+    const QColor text = text_color.isEmpty() ? palette.color(QPalette::WindowText) : QColor(text_color);
+    const QColor background =
+        background_color.isEmpty() ? palette.color(QPalette::Window) : QColor(background_color);
+    if (text == palette.color(QPalette::WindowText) && background == palette.color(QPalette::Window))
+        return;
+    if (!text_color.isEmpty())
+        palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(text));
+    if (!background_color.isEmpty())
+        palette.setBrush(QPalette::All, QPalette::Window, QBrush(background));
+    widget->setPalette(palette);
+}
+
 QAction *ZOR_Obj_List::quit_action() const
 {
     return ui->actionQuit;
@@ -135,7 +155,7 @@ void ZOR_Obj_List::set_button_usable(QPushButton *button, bool usable)
 {
     button->setEnabled(usable);
     const QString sheet = usable ? QStringLiteral("color: black;") : QStringLiteral("color: gray;");
-    button->setStyleSheet(night_vision ? night_vision_style_sheet(sheet) : sheet);
+    button->setStyleSheet(shows_night_vision(this) ? night_vision_style_sheet(sheet) : sheet);
 }
 
 // The form's overrides chain from the longest form down, each through the
@@ -221,24 +241,17 @@ void ZOR_Obj_List::on_actionZOR_Visibility_triggered()
 
 void ZOR_Obj_List::on_actionNight_Vision_triggered(bool checked)
 {
-    if (checked == night_vision)
+    night_vision.set(checked);
+}
+
+void ZOR_Obj_List::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
         return;
-    night_vision = checked;
-    if (checked) {
-        day_palette = QApplication::palette();
-        day_tooltip_palette = QToolTip::palette();
-        QApplication::setPalette(night_vision_palette());
-        QToolTip::setPalette(night_vision_palette());
-    } else {
-        QApplication::setPalette(day_palette);
-        QToolTip::setPalette(day_tooltip_palette);
-    }
     for (QPushButton *button : {ui->zor_send_btn, ui->zor_stop_btn, ui->zor_slew_btn, ui->zor_host_btn})
         set_button_usable(button, button->isEnabled());
-    ui->zor_show_pass_btn->setIcon(eye_icon(checked));
-    sky_window->set_night_vision(checked);
-    plan_window->set_night_vision(checked);
-    about_window->set_night_vision(checked);
+    ui->zor_show_pass_btn->setIcon(eye_icon(shows_night_vision(this)));
 }
 
 void ZOR_Obj_List::on_actionViewZOR_triggered(bool checked)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "astro/zor_object.h"
-#include "tcs/link_protocol.h"
+#include "gui/night_vision.h"
+#include "tcs/link_reply.h"
+#include "tcs/link_request.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPalette>
 #include <QString>
 #include <QTranslator>
 
@@ -27,6 +28,11 @@ namespace Ui { class ZOR_Obj_List; }
 // The observer's console: the object form, the telescope's state and the
 // link to the telescope control web service. Its ZOR_object part is only the
 // interface through which a chosen target reaches the form.
+//
+// Its members are defined in three files: app/zor_obj_list.cpp (start-up,
+// the form and the menu commands), tcs/zor_obj_list_link.cpp (the telescope
+// link: polling, commands, web host and password) and
+// doc/zor_obj_list_language.cpp (the translators and the language switch).
 class ZOR_Obj_List : public QMainWindow, public ZOR_object
 {
     Q_OBJECT
@@ -44,7 +50,15 @@ public:
     void set_object(QString name, QString ra, QString dec) override;
     void set_object(QString name, QString ra, QString dec, QString epoch) override;
 
+protected:
+    // Night vision: the buttons' style sheets and the eye icon follow the palette.
+    void changeEvent(QEvent *event) override;
+
 private slots:
+    // In the order of the slot table. The on_zor_* and zor_* slots but
+    // on_zor_clear_btn_clicked are the link's, in tcs/zor_obj_list_link.cpp;
+    // on_actionNatLang_triggered is in doc/zor_obj_list_language.cpp; the
+    // other menu slots and on_zor_clear_btn_clicked in app/zor_obj_list.cpp.
     void on_actionQuit_triggered();
     void on_zor_show_pass_btn_pressed();
     void on_zor_show_pass_btn_released();
@@ -87,14 +101,16 @@ private slots:
     void on_actionNight_Vision_triggered(bool checked);
 
 private:
+    // doc/zor_obj_list_language.cpp.
     void load_translators();
+    // app/zor_obj_list.cpp.
     void insert_from_form(int row);
     // Enabled or not, with the style sheet that shows it (mapped under night vision).
     void set_button_usable(QPushButton *button, bool usable);
     static void set_widget_colors(QWidget *widget, const QString &text_color,
                                   const QString &background_color);
 
-    // Telescope link.
+    // tcs/zor_obj_list_link.cpp: the telescope link.
     void zor_get_request();
     void zor_send_request(const QString &command_word);
     void zor_stop_request();
@@ -102,9 +118,11 @@ private:
                                       void (ZOR_Obj_List::*finish)(),
                                       void (ZOR_Obj_List::*error)(QNetworkReply::NetworkError));
     QString link_error_text(QNetworkReply *reply) const;
+    // Whether a good reply's body outgrew any reply; marks it so if it did.
     bool body_too_large(QNetworkReply *reply) const;
     bool host_acceptable();
     void refuse(const QString &status_text, const QString &error_line);
+    void refuse_empty_password();
     // Reports a failed request on stderr and in the status bar; returns the
     // (masked) error text.
     QString report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply);
@@ -118,6 +136,9 @@ private:
     void set_command_buttons(int level);
     void show_state_ok(bool was_ok);
     void show_state_not_ok(bool was_ok, const QString &first_line);
+    void show_mode_unknown();
+    // A reply's text in the status bar for a while, then any text waiting its turn.
+    void show_reply_message(QString text);
 
     Ui::ZOR_Obj_List *ui;
     ZOR_list *list_window;
@@ -161,8 +182,5 @@ private:
     QString locale_name;
     ZOR_about *about_window;
     ZOR_help *help_window;
-    bool night_vision = false;
-    // The look to return to when night vision ends.
-    QPalette day_palette;
-    QPalette day_tooltip_palette;
+    ZOR_night_vision night_vision;
 };

@@ -1,5 +1,6 @@
 #include "astro/angles.h"
 
+#include "astro/site.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +11,12 @@ double local_sidereal_time = -1.0;
 
 namespace {
 
-const double sin_latitude = 0.6902957888;
-const double cos_latitude = 0.7235272793;
 const double arcsec_per_time_sec = 15.0;
 const double arcsec_per_turn = 1296000.0;
 const double arcsec_per_half_turn = 648000.0;
 const double radians_per_arcsec = 4.84813681109536e-6;
 const double sidereal_at_reference = 23210.0;
-const qint64 seconds_per_day = 86400;
+const qint64 whole_seconds_per_day = 86400;
 
 // Truncates towards zero and wraps like the C remainder; also safe for
 // values far outside int's range and for non-finite input.
@@ -138,7 +137,7 @@ const char *format_hms(double seconds)
         rest += seconds_per_day;
     // More than a day out either way: reduced exactly into the day first.
     if (rest < 0 || rest >= seconds_per_day) {
-        rest = std::fmod(rest, double(seconds_per_day));
+        rest = std::fmod(rest, seconds_per_day);
         if (rest < 0)
             rest += seconds_per_day;
     }
@@ -196,26 +195,31 @@ double hour_angle_radians(double sidereal_sec, double ra_sec)
 
 double zenith_distance_arcsec(double cos_h, double sin_d, double cos_d)
 {
-    return std::acos(cos_d * cos_latitude * cos_h + sin_d * sin_latitude) * arcsec_per_half_turn / M_PI;
+    return std::acos(cos_d * site_cos_latitude * cos_h + sin_d * site_sin_latitude) * arcsec_per_half_turn / M_PI;
 }
 
 } // namespace
 
-void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec)
+ZOR_horizontal horizontal_coords_at(double ra_sec, double decl_arcsec, double sidereal_sec)
 {
-    if (local_sidereal_time < 0) {
-        a_arcsec = 0;
-        z_arcsec = 0;
-        return;
-    }
-    const double h = hour_angle_radians(local_sidereal_time, ra_sec);
+    const double h = hour_angle_radians(sidereal_sec, ra_sec);
     const double d = decl_arcsec * M_PI / arcsec_per_half_turn;
     const double cos_d = std::cos(d);
     const double sin_d = std::sin(d);
     const double cos_h = std::cos(h);
-    z_arcsec = zenith_distance_arcsec(cos_h, sin_d, cos_d);
-    a_arcsec = std::atan2(std::sin(h) * cos_d, cos_d * sin_latitude * cos_h - sin_d * cos_latitude)
-               * arcsec_per_half_turn / M_PI;
+    ZOR_horizontal place;
+    place.z_arcsec = zenith_distance_arcsec(cos_h, sin_d, cos_d);
+    place.a_arcsec = std::atan2(std::sin(h) * cos_d, cos_d * site_sin_latitude * cos_h - sin_d * site_cos_latitude)
+                     * arcsec_per_half_turn / M_PI;
+    return place;
+}
+
+void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec)
+{
+    const ZOR_horizontal place =
+        local_sidereal_time < 0 ? ZOR_horizontal() : horizontal_coords_at(ra_sec, decl_arcsec, local_sidereal_time);
+    a_arcsec = place.a_arcsec;
+    z_arcsec = place.z_arcsec;
 }
 
 double zenith_distance_at(double ra_sec, double decl_arcsec, double sidereal_sec)
@@ -228,7 +232,7 @@ double sidereal_time_at_instant(double instant)
 {
     const QDateTime reference(QDate(2023, 1, 1), QTime(0, 0), Qt::LocalTime);
     const double since = instant - double(reference.toMSecsSinceEpoch()) / 1000;
-    const double sidereal = std::fmod(sidereal_at_reference + since * sidereal_seconds_per_solar_second, double(seconds_per_day));
+    const double sidereal = std::fmod(sidereal_at_reference + since * sidereal_seconds_per_solar_second, seconds_per_day);
     return sidereal < 0 ? sidereal + seconds_per_day : sidereal;
 }
 
@@ -238,7 +242,7 @@ double sidereal_time_at(const QDateTime &local_time)
     const QDateTime reference(QDate(2023, 1, 1), QTime(0, 0), Qt::LocalTime);
     const qint64 seconds = reference.msecsTo(local_time) / 1000;
     const qint64 advance = qint64(double(seconds) * -sidereal_seconds_per_solar_second);
-    return double((qint64(sidereal_at_reference) - advance) % seconds_per_day);
+    return double((qint64(sidereal_at_reference) - advance) % whole_seconds_per_day);
 }
 
 void clock_sidereal_time()

@@ -23,11 +23,18 @@ const char *format_hms(double seconds);
 double parse_dms(QString text);
 double parse_hms(QString text);
 
-// A and Z of (ra, decl) for local_sidereal_time; both 0 while it is negative.
+struct ZOR_horizontal
+{
+    double a_arcsec = 0;
+    double z_arcsec = 0;
+};
+// A and Z of (ra, decl) at a given sidereal time (seconds of time).
+ZOR_horizontal horizontal_coords_at(double ra_sec, double decl_arcsec, double sidereal_sec);
+
+// The same for local_sidereal_time; both 0 while it is negative.
 void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec);
 
-// Z of (ra, decl) at a given sidereal time (seconds of time), by the same
-// formula, leaving local_sidereal_time alone.
+// Z alone of (ra, decl) at a given sidereal time, by the same formula.
 double zenith_distance_at(double ra_sec, double decl_arcsec, double sidereal_sec);
 
 // The sidereal clock's time (0 ≤ s < 86400, not rounded) at an instant in

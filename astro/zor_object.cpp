@@ -1,7 +1,7 @@
 #include "astro/zor_object.h"
 
 #include "astro/angles.h"
-#include "astro/block_arena.h"
+#include "base/block_arena.h"
 
 #include <QLocale>
 

@@ -5,8 +5,8 @@
 #include "bench_support.h"
 
 #include "astro/angles.h"
-#include "astro/visibility.h"
-#include "sky/plan_answer.h"
+#include "plan/visibility.h"
+#include "plan/plan_texts.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,8 @@
 #include "doc/zor_about.h"
 #include "ui_zor_about.h"
 
-#include "app/night_vision.h"
+#include "gui/bottom_button.h"
+#include "gui/night_vision.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>
@@ -74,9 +75,12 @@ void ZOR_about::set_about_text()
     setDocument(doc);
 }
 
-void ZOR_about::set_night_vision(bool on)
+void ZOR_about::changeEvent(QEvent *event)
 {
-    night_vision = on;
+    QTextEdit::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || night_vision == shows_night_vision(this))
+        return;
+    night_vision = !night_vision;
     set_about_text();
 }
 
@@ -84,8 +88,7 @@ void ZOR_about::resizeEvent(QResizeEvent *event)
 {
     // The scroll area also hands its viewport's resizes to this handler: the
     // buttons belong to the window, so they follow the window's own size.
-    const QSize size = this->size();
-    ui->Close->move((size.width() - ui->Close->width()) / 2, size.height() - ui->Close->height() - 2);
+    place_at_bottom_centre(ui->Close, size());
     QTextEdit::resizeEvent(event);
 }
 

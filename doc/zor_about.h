@@ -18,11 +18,12 @@ public:
 
     // Retranslates the window and rebuilds the text for its current width.
     void set_about_text();
-    // A dark box for night vision, or the usual light-yellow one.
-    void set_night_vision(bool on);
-
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
+
+protected:
+    // Under night vision a dark box and a red picture, or the usual light-yellow box.
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void on_Close_clicked();

@@ -1,7 +1,8 @@
 #include "doc/zor_help.h"
 #include "ui_zor_help.h"
 
-#include "app/diagnostics.h"
+#include "base/diagnostics.h"
+#include "gui/bottom_button.h"
 
 #include <QFile>
 #include <QResizeEvent>
@@ -59,7 +60,7 @@ void ZOR_help::resizeEvent(QResizeEvent *event)
     // The scroll area also hands its viewport's resizes to this handler: the
     // buttons belong to the window, so they follow the window's own size.
     const QSize size = this->size();
-    ui->Close->move((size.width() - ui->Close->width()) / 2, size.height() - ui->Close->height() - 2);
+    place_at_bottom_centre(ui->Close, size);
     ui->Begin->move(ui->Close->x() - ui->Begin->width(), size.height() - ui->Begin->height() - 2);
     QTextBrowser::resizeEvent(event);
 }

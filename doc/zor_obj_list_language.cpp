@@ -4,12 +4,12 @@
 #include "app/zor_obj_list.h"
 #include "ui_zor_obj_list.h"
 
-#include "app/diagnostics.h"
+#include "base/diagnostics.h"
 #include "app/status_fields.h"
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
 #include "list/zor_list.h"
-#include "sky/zor_plan.h"
+#include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
 
 #include <QCoreApplication>

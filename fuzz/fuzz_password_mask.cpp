@@ -1,6 +1,7 @@
 // Whatever the password and whichever form of the request URL an error text
 // quotes, the masked text reads as if the password had been "****".
-#include "tcs/link_protocol.h"
+#include "tcs/link_request.h"
+#include "tcs/password_mask.h"
 
 #include <cstdlib>
 

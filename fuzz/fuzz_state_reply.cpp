@@ -1,6 +1,6 @@
 // A state reply: its lines are those QIODevice::readLine gives, without the
 // line end, every level lies in 1..4, and the first line is the body's first.
-#include "tcs/link_protocol.h"
+#include "tcs/link_reply.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 // An accepted web host is exactly where the request goes: the URL's host and
 // port are the text's, and its path and query are the built ones.
-#include "tcs/link_protocol.h"
+#include "tcs/link_request.h"
 
 #include <QHostAddress>
 #include <QUrlQuery>

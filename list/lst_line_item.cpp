@@ -1,6 +1,6 @@
 #include "list/lst_line_item.h"
 
-#include "astro/block_arena.h"
+#include "base/block_arena.h"
 
 #include <limits>
 #include <new>

@@ -1,12 +1,13 @@
 #include "list/zor_list.h"
 #include "ui_zor_list.h"
 
-#include "app/diagnostics.h"
-#include "astro/wall_clock.h"
+#include "base/diagnostics.h"
+#include "base/wall_clock.h"
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
+#include "list/lst_loader.h"
 #include "list/lst_line_item.h"
-#include "sky/plan_answer.h"
+#include "plan/plan_texts.h"
 #include "sky/zor_sky.h"
 
 #include <QFileDialog>
@@ -18,12 +19,6 @@
 #include <QSaveFile>
 #include <QToolTip>
 #include <QTextCodec>
-
-#include <algorithm>
-#include <atomic>
-#include <future>
-#include <system_error>
-#include <thread>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
@@ -151,49 +146,6 @@ void ZOR_list::resizeEvent(QResizeEvent *event)
 
 // ---- Reading --------------------------------------------------------------
 
-namespace {
-
-// From this many lines on, a second thread helps reading a file.
-const int shared_reading_lines = 4096;
-
-// Record i gets what line i says. The lines are independent of each other,
-// so the work is handed out in chunks to whichever thread asks next.
-class RecordReader
-{
-public:
-    RecordReader(const QVector<QStringView> &lines, ZOR_object *const *records)
-        : lines(lines), records(records)
-    {
-    }
-
-    void read()
-    {
-        const int count = lines.size();
-        for (int begin = next.fetch_add(chunk); begin < count; begin = next.fetch_add(chunk)) {
-            for (int i = begin; i < std::min(begin + chunk, count); ++i)
-                read_record(i);
-        }
-    }
-
-private:
-    void read_record(int i)
-    {
-        ZOR_lst_entry entry = parse_lst_line(lines.at(i));
-        if (!entry.target)
-            return;
-        records[i]->set_object(std::move(entry.name), std::move(entry.ra), std::move(entry.dec),
-                               std::move(entry.epoch));
-        records[i]->invalid = false;
-    }
-
-    static constexpr int chunk = 1024;
-    const QVector<QStringView> &lines;
-    ZOR_object *const *records;
-    std::atomic<int> next{0};
-};
-
-} // namespace
-
 void ZOR_list::append_lines(const QVector<QStringView> &lines)
 {
     QListWidget *list = ui->zor_obj_lst;
@@ -238,32 +190,11 @@ bool ZOR_list::read_file(const QString &path)
     const QByteArray bytes = file.readAll();
     const QString text = decoded_text(bytes);
     const QVector<QStringView> lines = text_lines(text, bytes.size());
-    QVector<ZOR_object *> records(lines.size());
-    for (ZOR_object *&record : records)
-        record = new ZOR_object;
-    // A helper thread reads records while this thread builds the list lines
-    // (widgets belong to this thread), then both read what is left. The
-    // records reach no one else before the helper has finished.
-    RecordReader reader(lines, records.data());
-    std::thread helper;
-    if (lines.size() >= shared_reading_lines) {
-        std::promise<void> helper_started;
-        try {
-            helper = std::thread([&reader, &helper_started] {
-                helper_started.set_value();
-                reader.read();
-            });
-            // Until the helper runs, the system may queue it behind this
-            // thread for several milliseconds; once both run, they stay apart.
-            helper_started.get_future().wait();
-        } catch (const std::system_error &) {
-            // No thread to spare: this thread reads every record.
-        }
-    }
+    // The loader's helper reads records while this thread builds the list
+    // lines (widgets belong to this thread).
+    ZOR_record_loader loader(lines);
     append_lines(lines);
-    reader.read();
-    if (helper.joinable())
-        helper.join();
+    const QVector<ZOR_object *> records = loader.finish();
     objects->reserve(objects->size() + records.size());
     for (ZOR_object *record : qAsConst(records))
         objects->append(record);

@@ -6,8 +6,8 @@
 #   3. AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang):
 #      the whole suite again, leak checking on; any report fails the test;
 #   4. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds;
-#   5. ThreadSanitizer (build-tsan/): the list tests, whose reader has a
-#      helper thread.
+#   5. ThreadSanitizer (build-tsan/): the tests labelled "thread", those of
+#      code that runs on more than one thread.
 # Arguments go to the ctest calls of stages 1 and 3 (for example
 # -R test_angles).
 set -euo pipefail
@@ -63,13 +63,16 @@ fuzz() {
     fixed_layout ctest --output-on-failure --timeout 300 -L fuzz)
 }
 
+# The tests labelled "thread" in tests/CMakeLists.txt: those whose code runs
+# on more than one thread.
 thread() {
   checked_build build-tsan -DZOR_SANITIZE=thread
-  local list_tests=(test_lst_format test_list_window test_lst_line_item)
-  cmake --build "$root/build-tsan" --parallel "$(nproc)" --target "${list_tests[@]}"
+  local thread_tests
+  mapfile -t thread_tests < <(cd "$root/build-tsan" && ctest -N -L thread | sed -n 's/^ *Test *#[0-9]*: //p')
+  cmake --build "$root/build-tsan" --parallel "$(nproc)" --target "${thread_tests[@]}"
   (cd "$root/build-tsan" &&
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
-    fixed_layout ctest --output-on-failure --timeout 300 -R "^($(IFS='|'; echo "${list_tests[*]}"))\$")
+    fixed_layout ctest --output-on-failure --timeout 300 -L thread)
 }
 
 "$root/scripts/setup.sh" --tests
@@ -77,4 +80,4 @@ stage "plain build and tests" plain "$@"
 stage "Debian package" package
 stage "AddressSanitizer and UndefinedBehaviorSanitizer" address "$@"
 stage "fuzzing" fuzz
-stage "ThreadSanitizer, list tests" thread
+stage "ThreadSanitizer" thread

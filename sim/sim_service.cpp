@@ -77,7 +77,7 @@ ZOR_sim_service::ZOR_sim_service(const ZOR_sim_settings &settings)
 
 double ZOR_sim_service::advance_to(qint64 utc_ms)
 {
-    const double local = std::fmod(greenwich_sidereal_time(utc_ms) + settings.longitude_deg * 240 + 86400, 86400.0);
+    const double local = std::fmod(greenwich_sidereal_time(utc_ms) + settings.longitude_deg * 240 + seconds_per_day, seconds_per_day);
     if (last_ms >= 0 && utc_ms > last_ms)
         telescope.advance((utc_ms - last_ms) / 1000.0, local);
     last_ms = std::max(last_ms, utc_ms);

@@ -1,14 +1,13 @@
 #include "sim_telescope.h"
 
 #include "astro/angles.h"
+#include "astro/site.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const double sin_latitude = 0.6902957888;
-const double cos_latitude = 0.7235272793;
 const double arcsec_to_rad = M_PI / 648000;
 const double step_seconds = 0.05;
 // Close enough to count as on target, arcseconds.
@@ -21,11 +20,9 @@ ZOR_sim_telescope::ZOR_sim_telescope(const ZOR_sim_limits &limits) : limits(limi
 void ZOR_sim_telescope::target_position(const ZOR_sim_target &target, double sidereal_time,
                                         double &a, double &z)
 {
-    // horizontal_coords reads the program-wide sidereal time.
-    const double saved = local_sidereal_time;
-    local_sidereal_time = sidereal_time;
-    horizontal_coords(target.ra_sec, target.decl_arcsec, a, z);
-    local_sidereal_time = saved;
+    const ZOR_horizontal place = horizontal_coords_at(target.ra_sec, target.decl_arcsec, sidereal_time);
+    a = place.a_arcsec;
+    z = place.z_arcsec;
     const double sin_z = std::max(std::sin(z * arcsec_to_rad), 1e-3);
     a += target.off_a / sin_z;
     z += target.off_z;
@@ -60,7 +57,7 @@ void ZOR_sim_telescope::advance(double seconds, double sidereal_time)
     const int steps = std::max(1, int(std::ceil(seconds / step_seconds)));
     const double dt = seconds / steps;
     for (int i = steps - 1; i >= 0; --i)
-        step(dt, std::fmod(sidereal_time - i * dt * 1.002737909350795 + 86400, 86400.0));
+        step(dt, std::fmod(sidereal_time - i * dt * sidereal_seconds_per_solar_second + seconds_per_day, seconds_per_day));
 }
 
 double ZOR_sim_telescope::approach(double position, double goal, double speed, double max_speed,
@@ -126,10 +123,10 @@ void ZOR_sim_telescope::pointing(double sidereal_time, double &ra_sec, double &d
 {
     const double a = pos_a * arcsec_to_rad;
     const double z = pos_z * arcsec_to_rad;
-    const double sin_d = sin_latitude * std::cos(z) - cos_latitude * std::sin(z) * std::cos(a);
+    const double sin_d = site_sin_latitude * std::cos(z) - site_cos_latitude * std::sin(z) * std::cos(a);
     const double d = std::asin(std::clamp(sin_d, -1.0, 1.0));
     const double hour_angle = std::atan2(std::sin(z) * std::sin(a),
-                                         cos_latitude * std::cos(z) + sin_latitude * std::sin(z) * std::cos(a));
-    ra_sec = std::fmod(sidereal_time - hour_angle / arcsec_to_rad / 15 + 2 * 86400, 86400.0);
+                                         site_cos_latitude * std::cos(z) + site_sin_latitude * std::sin(z) * std::cos(a));
+    ra_sec = std::fmod(sidereal_time - hour_angle / arcsec_to_rad / 15 + 2 * seconds_per_day, seconds_per_day);
     decl_arcsec = d / arcsec_to_rad;
 }

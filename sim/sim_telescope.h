@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astro/site.h"
+
 #include <QString>
 
 // A simulated alt-azimuth mount at the program's site. Units as in the
@@ -11,8 +13,8 @@ struct ZOR_sim_limits
     double max_speed_a = 1.5 * 3600;   // slewing speed of each axis
     double max_speed_z = 1.0 * 3600;
     double acceleration = 0.5 * 3600;  // per second, both axes, also when stopping
-    double min_z = 5 * 3600;           // the working zone
-    double max_z = 80 * 3600;
+    double min_z = zone_inner_arcsec;  // the working zone
+    double max_z = zone_outer_arcsec;
 };
 
 struct ZOR_sim_target

@@ -1,6 +1,7 @@
 #include "sky/sky_geometry.h"
 
 #include "astro/angles.h"
+#include "astro/site.h"
 
 #include <cmath>
 
@@ -8,26 +9,27 @@ namespace {
 
 const double pi = 3.141592653589793;
 const double arcsec_per_degree = 3600;
-// Declination of the southern horizon at the site: 90 degrees minus the latitude.
-const double lowest_declination = -46.345194444444445;
 
 // Joins each point to the previous one when asked, across the whole grid.
 class Polyline
 {
 public:
-    Polyline(int view_w, bool all_sky, ZOR_sky_grid &grid) : view_w(view_w), all_sky(all_sky), grid(grid) {}
+    Polyline(int view_w, bool all_sky, double sidereal_sec, ZOR_sky_grid &grid)
+        : view_w(view_w), all_sky(all_sky), sidereal_sec(sidereal_sec), grid(grid)
+    {
+    }
 
     // Projects (H, decl); returns the zenith distance in degrees, or a value
     // above 90 without using the point when it lies below the horizon.
     double point(double hours, double decl_deg, bool join, bool grey)
     {
-        double a = 0;
-        double z = 0;
-        horizontal_coords(local_sidereal_time - hours * 3600, decl_deg * arcsec_per_degree, a, z);
-        const double z_deg = z / arcsec_per_degree;
+        const ZOR_horizontal place =
+            sidereal_sec < 0 ? ZOR_horizontal()
+                             : horizontal_coords_at(sidereal_sec - hours * seconds_per_hour, decl_deg * arcsec_per_degree, sidereal_sec);
+        const double z_deg = place.z_arcsec / arcsec_per_degree;
         if (z_deg > 90)
             return z_deg;
-        const QPoint here = az_to_pixel(view_w, all_sky, a, z);
+        const QPoint here = az_to_pixel(view_w, all_sky, place.a_arcsec, place.z_arcsec);
         if (join)
             grid.lines.append({QLine(previous, here), grey});
         previous = here;
@@ -37,6 +39,7 @@ public:
 private:
     int view_w;
     bool all_sky;
+    double sidereal_sec;
     ZOR_sky_grid &grid;
     QPoint previous;
 };
@@ -73,7 +76,7 @@ int horizon_radius(int s)
 
 bool in_drawing_zone(double z_arcsec)
 {
-    return z_arcsec > 5 * arcsec_per_degree && z_arcsec < 80 * arcsec_per_degree;
+    return z_arcsec > zone_inner_arcsec && z_arcsec < zone_outer_arcsec;
 }
 
 ZOR_sky_grid az_grid(int view_w, bool all_sky)
@@ -92,10 +95,12 @@ ZOR_sky_grid az_grid(int view_w, bool all_sky)
     return grid;
 }
 
-ZOR_sky_grid ha_grid(int view_w, bool all_sky)
+ZOR_sky_grid ha_grid(int view_w, bool all_sky, double sidereal_sec)
 {
     ZOR_sky_grid grid;
-    Polyline polyline(view_w, all_sky, grid);
+    Polyline polyline(view_w, all_sky, sidereal_sec, grid);
+    // Declination of the southern horizon.
+    const double lowest_declination = site_latitude_degrees() - 90;
     // Hour-angle lines, from the pole down to the horizon.
     for (int hour = 0; hour < 24; ++hour) {
         double decl = 90;

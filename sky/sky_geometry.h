@@ -36,6 +36,6 @@ struct ZOR_sky_grid
 // Circles of constant Z and radial lines of constant A.
 ZOR_sky_grid az_grid(int view_w, bool all_sky);
 
-// Hour-angle lines and declination circles for the current local sidereal
-// time (degenerate to the centre while it is negative).
-ZOR_sky_grid ha_grid(int view_w, bool all_sky);
+// Hour-angle lines and declination circles at a sidereal time (seconds of
+// time); degenerate to the centre while it is negative.
+ZOR_sky_grid ha_grid(int view_w, bool all_sky, double sidereal_sec);

@@ -3,6 +3,7 @@
 
 #include "astro/angles.h"
 #include "astro/zor_object.h"
+#include "gui/night_vision.h"
 #include "list/zor_list.h"
 
 #include <QMouseEvent>
@@ -86,9 +87,12 @@ void ZOR_sky::set_az_grid(bool on)
     update();
 }
 
-void ZOR_sky::set_night_vision(bool on)
+void ZOR_sky::changeEvent(QEvent *event)
 {
-    colours = on ? &night_colours : &day_colours;
+    QFrame::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    colours = shows_night_vision(this) ? &night_colours : &day_colours;
     update();
 }
 
@@ -133,7 +137,7 @@ const QImage &ZOR_sky::background(int s)
         background_image.setDevicePixelRatio(ratio);
         background_image.fill(Qt::transparent);
         QPainter painter(&background_image);
-        draw_background(painter, s, ha_grid ? ::ha_grid(s, all_sky) : ::az_grid(s, all_sky), *colours);
+        draw_background(painter, s, ha_grid ? ::ha_grid(s, all_sky, local_sidereal_time) : ::az_grid(s, all_sky), *colours);
     }
     return background_image;
 }

@@ -42,8 +42,6 @@ public:
     void retranslateUi();
     void set_view_zor(bool on);
     void set_az_grid(bool on);
-    // Red on a dark disc for the dark-adapted eye, or the usual colours.
-    void set_night_vision(bool on);
     void set_list(ZOR_list *list);
 
     void select_row(int row);
@@ -61,6 +59,10 @@ protected slots:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+protected:
+    // Under night vision red on a dark disc, or the usual colours.
+    void changeEvent(QEvent *event) override;
 
 private:
     void az_to_pixel(double a_arcsec, double z_arcsec, int *x, int *y) const;

@@ -4,11 +4,13 @@
 #include "app/zor_obj_list.h"
 #include "ui_zor_obj_list.h"
 
-#include "app/diagnostics.h"
 #include "app/status_fields.h"
 #include "astro/angles.h"
-#include "sky/zor_plan.h"
+#include "base/diagnostics.h"
+#include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
+#include "tcs/mode_policy.h"
+#include "tcs/password_mask.h"
 
 #include <QMessageBox>
 #include <QNetworkRequest>
@@ -24,32 +26,15 @@ const int link_deadline_ms = 10000;
 const qint64 max_reply_bytes = 64 * 1024;
 const int poll_after_failure_ms = 60000;
 const int poll_after_host_ms = 1000;
+// Commands bring the next poll forward, so that the observer sees the telescope react.
+const int poll_after_send_ms = 1000;
+const int poll_after_move_ms = 600;
+// A reply's text stays this long in the status bar.
 const int message_time_ms = 3000;
 
 const char *const oversize_property = "zor_oversize";
 
 } // namespace
-
-const ZOR_object &ZOR_Obj_List::telescope_position() const
-{
-    return *telescope;
-}
-
-void ZOR_Obj_List::set_widget_colors(QWidget *widget, const QString &text_color,
-                                     const QString &background_color)
-{
-    QPalette palette = widget->palette();
-    const QColor text = text_color.isEmpty() ? palette.color(QPalette::WindowText) : QColor(text_color);
-    const QColor background =
-        background_color.isEmpty() ? palette.color(QPalette::Window) : QColor(background_color);
-    if (text == palette.color(QPalette::WindowText) && background == palette.color(QPalette::Window))
-        return;
-    if (!text_color.isEmpty())
-        palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(text));
-    if (!background_color.isEmpty())
-        palette.setBrush(QPalette::All, QPalette::Window, QBrush(background));
-    widget->setPalette(palette);
-}
 
 // ---- Requests -------------------------------------------------------------
 
@@ -90,7 +75,13 @@ QNetworkReply *ZOR_Obj_List::start_link_request(const QString &script, const ZOR
 
 bool ZOR_Obj_List::body_too_large(QNetworkReply *reply) const
 {
-    return reply->property(oversize_property).toBool() || reply->bytesAvailable() > max_reply_bytes;
+    if (reply->error() != QNetworkReply::NoError)
+        return false;
+    if (!reply->property(oversize_property).toBool() && reply->bytesAvailable() <= max_reply_bytes)
+        return false;
+    // A body that arrived whole before the size check could stop it.
+    reply->setProperty(oversize_property, true);
+    return true;
 }
 
 QString ZOR_Obj_List::link_error_text(QNetworkReply *reply) const
@@ -116,9 +107,13 @@ QString ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetwo
     ui->statusbar->showMessage(text);
     status_fields->request_failed();
     state_ok = false;
-    shown_mode = tel_mode = QStringLiteral("Unknown");
-    ui->zor_state_lab->setText(tel_mode);
+    show_mode_unknown();
     return text;
+}
+
+void ZOR_Obj_List::refuse_empty_password()
+{
+    refuse(tr("Empty ZOR password!"), QStringLiteral("Empty ZOR password!"));
 }
 
 // ---- State polling --------------------------------------------------------
@@ -156,8 +151,7 @@ void ZOR_Obj_List::zor_get_finish()
     QNetworkReply *reply = qobject_cast<QNetworkReply *>(sender());
     if (!get_reply || reply != get_reply)
         return;
-    if (reply->error() == QNetworkReply::NoError && body_too_large(reply)) {
-        reply->setProperty(oversize_property, true);
+    if (body_too_large(reply)) {
         zor_get_error(QNetworkReply::UnknownContentError);
         return;
     }
@@ -263,9 +257,7 @@ void ZOR_Obj_List::show_state_ok(bool was_ok)
 
 void ZOR_Obj_List::show_state_not_ok(bool was_ok, const QString &first_line)
 {
-    ui->statusbar->showMessage(first_line);
-    stat_msg.clear();
-    QTimer::singleShot(message_time_ms, this, &ZOR_Obj_List::zor_show_stat_msg);
+    show_reply_message(first_line);
     clock_sidereal_time();
     if (was_ok) {
         write_out_line(QStringLiteral("stime=") + QString::fromLatin1(format_hms(local_sidereal_time)));
@@ -274,11 +266,16 @@ void ZOR_Obj_List::show_state_not_ok(bool was_ok, const QString &first_line)
     plan_window->telescope_moved(false);
     const ZOR_mode_colors colors = unknown_state_colors();
     set_widget_colors(ui->zor_state_lab, colors.text, colors.background);
-    shown_mode = tel_mode = QStringLiteral("Unknown");
-    ui->zor_state_lab->setText(tel_mode);
+    show_mode_unknown();
     ui->zor_level_lab->setText(tr("Passwd Level = ? "));
     passwd_level = 0;
     set_command_buttons(0);
+}
+
+void ZOR_Obj_List::show_mode_unknown()
+{
+    shown_mode = tel_mode = QStringLiteral("Unknown");
+    ui->zor_state_lab->setText(tel_mode);
 }
 
 void ZOR_Obj_List::zor_get_error(QNetworkReply::NetworkError code)
@@ -323,15 +320,19 @@ void ZOR_Obj_List::zor_view_timer()
     view_timer->start(view_interval);
 }
 
-void ZOR_Obj_List::zor_show_stat_msg()
+void ZOR_Obj_List::show_reply_message(QString text)
 {
-    if (stat_msg.isEmpty()) {
-        ui->statusbar->clearMessage();
-        return;
-    }
-    ui->statusbar->showMessage(stat_msg);
+    ui->statusbar->showMessage(text);
     stat_msg.clear();
     QTimer::singleShot(message_time_ms, this, &ZOR_Obj_List::zor_show_stat_msg);
+}
+
+void ZOR_Obj_List::zor_show_stat_msg()
+{
+    if (stat_msg.isEmpty())
+        ui->statusbar->clearMessage();
+    else
+        show_reply_message(stat_msg);
 }
 
 // ---- Commands -------------------------------------------------------------
@@ -341,7 +342,7 @@ void ZOR_Obj_List::on_zor_send_btn_clicked()
     if (web_host.isEmpty())
         return;
     zor_send_request(QStringLiteral("Send"));
-    hasten_poll(1000);
+    hasten_poll(poll_after_send_ms);
 }
 
 void ZOR_Obj_List::on_zor_slew_btn_clicked()
@@ -349,7 +350,7 @@ void ZOR_Obj_List::on_zor_slew_btn_clicked()
     if (web_host.isEmpty())
         return;
     zor_send_request(QStringLiteral("Slew"));
-    hasten_poll(600);
+    hasten_poll(poll_after_move_ms);
 }
 
 void ZOR_Obj_List::on_zor_stop_btn_clicked()
@@ -357,10 +358,9 @@ void ZOR_Obj_List::on_zor_stop_btn_clicked()
     if (web_host.isEmpty())
         return;
     zor_stop_request();
-    hasten_poll(600);
+    hasten_poll(poll_after_move_ms);
 }
 
-// Brings the next timer poll forward, so the observer sees the telescope react.
 void ZOR_Obj_List::hasten_poll(int interval)
 {
     if (!get_timer->isActive())
@@ -387,7 +387,7 @@ void ZOR_Obj_List::zor_send_request(const QString &command_word)
     const ZOR_command_request request = target_command(form, command_word);
     switch (request.fault) {
     case ZOR_form_fault::empty_password:
-        refuse(tr("Empty ZOR password!"), QStringLiteral("Empty ZOR password!"));
+        refuse_empty_password();
         return;
     case ZOR_form_fault::bad_ra:
         refuse(tr("Wrong or Empty R.A.!"),
@@ -412,7 +412,7 @@ void ZOR_Obj_List::zor_stop_request()
         return;
     password = ui->zor_passwd_edt->text().simplified();
     if (password.isEmpty()) {
-        refuse(tr("Empty ZOR password!"), QStringLiteral("Empty ZOR password!"));
+        refuse_empty_password();
         return;
     }
     if (!host_acceptable())
@@ -426,8 +426,7 @@ void ZOR_Obj_List::zor_send_finish()
     QNetworkReply *reply = qobject_cast<QNetworkReply *>(sender());
     if (!send_reply || reply != send_reply)
         return;
-    if (reply->error() == QNetworkReply::NoError && body_too_large(reply)) {
-        reply->setProperty(oversize_property, true);
+    if (body_too_large(reply)) {
         zor_send_error(QNetworkReply::UnknownContentError);
         return;
     }
@@ -435,10 +434,8 @@ void ZOR_Obj_List::zor_send_finish()
         const QList<QByteArray> lines = reply_lines(reply->readAll());
         if (!lines.isEmpty()) {
             const QString first = QString::fromUtf8(lines.first());
-            ui->statusbar->showMessage(first);
+            show_reply_message(first);
             write_out_line(first);
-            stat_msg.clear();
-            QTimer::singleShot(message_time_ms, this, &ZOR_Obj_List::zor_show_stat_msg);
         }
         for (int i = 1; i < lines.size(); ++i) {
             write_out_line(QString::fromUtf8(lines.at(i)));

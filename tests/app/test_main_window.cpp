@@ -2,7 +2,7 @@
 #include "astro/angles.h"
 
 #include "program_settings.h"
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -63,10 +63,11 @@ private slots:
     void terminal_signal_quits();
 
 private:
-    template<typename T> T *child(const QString &name) const { return child_named<T>(window, name); }
+    template<typename T> T *child(const QString &name) const { return driver->child<T>(name); }
     QString text_of(const char *edit) const { return child<QLineEdit>(edit)->text(); }
 
     QTcpServer server;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
     QByteArray construction_out;
     QByteArray construction_err;
@@ -86,22 +87,19 @@ void TestMainWindow::init()
 {
     collected_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect_warning);
-    {
-        StdCapture capture;
-        sidereal_before = sidereal_time_at(QDateTime::currentDateTime());
-        window = new ZOR_Obj_List;
-        sidereal_after = sidereal_time_at(QDateTime::currentDateTime());
-        construction_out = capture.out();
-        construction_err = capture.err();
-    }
+    sidereal_before = sidereal_time_at(QDateTime::currentDateTime());
+    driver.reset(new MainWindowDriver);
+    window = driver->window();
+    sidereal_after = sidereal_time_at(QDateTime::currentDateTime());
+    construction_out = driver->out();
+    construction_err = driver->err();
     qInstallMessageHandler(previous);
     construction_warnings = collected_warnings;
 }
 
 void TestMainWindow::cleanup()
 {
-    StdCapture capture;
-    delete window;
+    driver.reset();
     window = nullptr;
 }
 
@@ -175,7 +173,7 @@ void TestMainWindow::start_and_stop_lines()
     QByteArray stop_out;
     {
         StdCapture capture;
-        delete window;
+        driver->close_window();
         window = nullptr;
         stop_out = capture.out();
     }

@@ -4,7 +4,7 @@
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -35,7 +35,7 @@ private slots:
     void quit_closes_every_window();
 
 private:
-    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
     static QWidget *top_level(const char *name) { return top_level_named(name); }
     QListWidget *list_widget() const
     {
@@ -45,7 +45,7 @@ private:
     void trigger(const char *action) { child<QAction>(action)->trigger(); }
     QStringList lines() const;
 
-    std::unique_ptr<StdCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
 };
 
@@ -58,16 +58,15 @@ void TestMenuCommands::initTestCase()
 
 void TestMenuCommands::init()
 {
-    capture.reset(new StdCapture);
-    window = new ZOR_Obj_List;
-    window->show();
+    driver.reset(new MainWindowDriver(true));
+    window = driver->window();
 }
 
 void TestMenuCommands::cleanup()
 {
-    delete window;
+    driver->close_window();
     window = nullptr;
-    capture.reset();
+    driver.reset();
 }
 
 void TestMenuCommands::fill_form(const QString &name, const QString &ra, const QString &dec, const QString &epoch)

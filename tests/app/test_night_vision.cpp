@@ -1,12 +1,12 @@
-#include "app/night_vision.h"
+#include "gui/night_vision.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
-#include "astro/wall_clock.h"
+#include "base/wall_clock.h"
 #include "sky/zor_sky.h"
 
 #include "canned_http_server.h"
 #include "program_settings.h"
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -67,11 +67,11 @@ private slots:
     void button_sheets_follow_level();
 
 private:
-    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
     QAction *night_vision() const { return child<QAction>("actionNight_Vision"); }
     void show_every_window();
 
-    std::unique_ptr<StdCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
 };
 
@@ -90,10 +90,8 @@ void TestNightVision::cleanupTestCase()
 
 void TestNightVision::init()
 {
-    capture.reset(new StdCapture);
-    window = new ZOR_Obj_List;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    driver.reset(new MainWindowDriver(true));
+    window = driver->window();
 }
 
 void TestNightVision::cleanup()
@@ -101,9 +99,9 @@ void TestNightVision::cleanup()
     // The palette belongs to the application: no test leaves night vision on.
     if (night_vision()->isChecked())
         night_vision()->trigger();
-    delete window;
+    driver->close_window();
     window = nullptr;
-    capture.reset();
+    driver.reset();
 }
 
 // Every window up, with two objects on the sky and the first selected.

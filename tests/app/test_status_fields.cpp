@@ -1,13 +1,14 @@
 #include "app/status_fields.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
-#include "astro/wall_clock.h"
-#include "sky/plan_answer.h"
+#include "astro/site.h"
+#include "base/wall_clock.h"
+#include "plan/plan_texts.h"
 
 #include "canned_http_server.h"
 #include "modal_box_closer.h"
 #include "program_settings.h"
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -19,11 +20,10 @@
 
 namespace {
 
-const double minute = 60;
-const double hour = 3600;
+const double minute = seconds_per_minute;
+const double hour = seconds_per_hour;
 const double degree = M_PI / 180;
-// The site's latitude, as the sky view's formulas have it.
-const double latitude = std::asin(0.6902957888);
+const double latitude = site_latitude_degrees() * degree;
 
 // A December night, local time: 01:00 on 17 December 2026.
 double local_instant(int h, int m, int s = 0)
@@ -68,15 +68,14 @@ private slots:
     void zone_exit_in_window();
 
 private:
-    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
     QLabel *age_label() const { return child<QLabel>("zor_state_age_lab"); }
     QLabel *zone_label() const { return child<QLabel>("zor_zone_exit_lab"); }
-    void set_host(const QString &host);
     bool get_state(const std::function<bool()> &shown);
 
     double now = 0;
     std::unique_ptr<CannedHttpServer> server;
-    std::unique_ptr<StdCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
 };
 
@@ -176,27 +175,18 @@ void TestStatusFields::init()
 {
     now = local_instant(1, 0);
     server.reset(new CannedHttpServer);
-    capture.reset(new StdCapture);
-    window = new ZOR_Obj_List;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    driver.reset(new MainWindowDriver(true));
+    window = driver->window();
 }
 
 void TestStatusFields::cleanup()
 {
-    delete window;
+    driver->close_window();
     window = nullptr;
-    capture.reset();
+    driver.reset();
     server.reset();
 }
 
-void TestStatusFields::set_host(const QString &host)
-{
-    auto *edit = child<QLineEdit>("zor_host_edt");
-    edit->setText(host);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::mouseClick(child<QPushButton>("zor_host_btn"), Qt::LeftButton);
-}
 
 // One state request, until its answer is shown; the poll timer is stopped
 // afterwards so that only the test's requests reach the server.
@@ -204,7 +194,7 @@ bool TestStatusFields::get_state(const std::function<bool()> &shown)
 {
     const int before = server->requests.size();
     if (before == 0)
-        set_host(server->host());
+        driver->set_host(server->host());
     else
         QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
     const bool answered = wait_until([&] { return server->requests.size() > before; }) && wait_until(shown);
@@ -283,7 +273,7 @@ void TestStatusFields::zone_exit_in_window()
     QFETCH(QString, prefix);
     QFETCH(double, exit_hour_angle);
     QFETCH(bool, warning);
-    const double ra = std::fmod(sidereal_time_at_instant(now) - hour_angle * hour + 86400, 86400);
+    const double ra = std::fmod(sidereal_time_at_instant(now) - hour_angle * hour + seconds_per_day, seconds_per_day);
     const QByteArray coordinates = with_coordinates ? QByteArray("ra2000=") + format_hms(ra) + "\ndec2000="
                                                           + format_dms(decl / degree * 3600) + "\n"
                                                     : QByteArray();

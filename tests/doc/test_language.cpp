@@ -1,6 +1,6 @@
 #include "app/zor_obj_list.h"
 
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -27,7 +27,7 @@ private:
     void check_english(const QString &level_label);
 
     QString scenario;
-    std::unique_ptr<StdCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
     QStringList start_lines;
 };
@@ -42,15 +42,15 @@ void TestLanguage::initTestCase()
 
 void TestLanguage::init()
 {
-    capture.reset(new StdCapture);
-    window = new ZOR_Obj_List;
-    start_lines = QString::fromLocal8Bit(capture->out()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    driver.reset(new MainWindowDriver);
+    window = driver->window();
+    start_lines = QString::fromLocal8Bit(driver->out()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestLanguage::cleanup()
 {
-    delete window;
-    capture.reset();
+    driver->close_window();
+    driver.reset();
 }
 
 QString TestLanguage::text_of(const char *name) const
@@ -63,9 +63,9 @@ QString TestLanguage::text_of(const char *name) const
 
 QStringList TestLanguage::trigger_switch()
 {
-    const int before = capture->out().size();
+    const int before = driver->out().size();
     window->findChild<QAction *>(QStringLiteral("actionNatLang"))->trigger();
-    return QString::fromLocal8Bit(capture->out().mid(before)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromLocal8Bit(driver->out().mid(before)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestLanguage::check_english(const QString &level_label)

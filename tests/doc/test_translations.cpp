@@ -78,7 +78,7 @@ void TestTranslations::every_program_text_in_the_file()
     QProcess lupdate;
     lupdate.setWorkingDirectory(QStringLiteral(ZOR_SOURCE_DIR));
     lupdate.start(QStringLiteral(ZOR_LUPDATE),
-                  {"-silent", "-no-obsolete", "-locations", "none", "-I", ".", "app", "tcs", "list", "sky", "doc",
+                  {"-silent", "-no-obsolete", "-locations", "none", "-I", ".", "base", "astro", "gui", "app", "tcs", "list", "sky", "plan", "doc",
                    "-ts", fresh});
     QVERIFY(lupdate.waitForFinished(60000));
     QCOMPARE(lupdate.exitCode(), 0);

@@ -4,6 +4,7 @@
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
+#include "main_window_driver.h"
 #include "modal_box_closer.h"
 #include "recording_target.h"
 #include "std_capture.h"
@@ -72,8 +73,9 @@ private:
     QList<ZOR_object *> objects;
     ZOR_object telescope;
     RecordingTarget receiver;
-    std::unique_ptr<ZOR_sky> sky;
-    std::unique_ptr<ZOR_list> window;
+    std::unique_ptr<ListAndSky> joined;
+    ZOR_list *window = nullptr;
+    ZOR_sky *sky = nullptr;
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -83,19 +85,17 @@ void TestListWindow::init()
     telescope.invalid = false;
     receiver.calls.clear();
     dir.reset(new QTemporaryDir);
-    window.reset(new ZOR_list(nullptr, &objects));
-    sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
-    window->set_sky(sky.get());
+    joined.reset(new ListAndSky(objects, telescope));
+    window = joined->list();
+    sky = joined->sky();
     window->set_target(&receiver);
-    sky->set_list(window.get());
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
 void TestListWindow::cleanup()
 {
-    window.reset();
-    sky.reset();
+    joined.reset();
     qDeleteAll(objects);
     objects.clear();
 }
@@ -345,20 +345,20 @@ void TestListWindow::picks_on_the_sky()
     local_sidereal_time = 3600;   // "High" on the meridian
     sky->resize(550, 550);
     sky->show();
-    QVERIFY(QTest::qWaitForWindowExposed(sky.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(sky));
     sky->repaint();
     const QPoint high(objects.at(0)->sky_x, objects.at(0)->sky_y);
     QVERIFY(high.x() > 0);
-    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, high);
+    QTest::mouseClick(sky, Qt::LeftButton, Qt::NoModifier, high);
     QCOMPARE(list()->currentRow(), 0);
     QVERIFY(receiver.calls.isEmpty());
-    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, high);
+    QTest::mouseClick(sky, Qt::LeftButton, Qt::NoModifier, high);
     QCOMPARE(receiver.calls.size(), 1);
     QCOMPARE(receiver.calls.first().first(), QStringLiteral("High"));
     // A double-click (a press, then the double-click event) picks twice: the form is filled at once.
     const QPoint other(objects.at(1)->sky_x, objects.at(1)->sky_y);
-    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, other);
-    QTest::mouseDClick(sky.get(), Qt::LeftButton, Qt::NoModifier, other);
+    QTest::mouseClick(sky, Qt::LeftButton, Qt::NoModifier, other);
+    QTest::mouseDClick(sky, Qt::LeftButton, Qt::NoModifier, other);
     QCOMPARE(receiver.calls.size(), 2);
     QCOMPARE(receiver.calls.last().first(), QStringLiteral("Other"));
     QCOMPARE(list()->currentRow(), 1);

@@ -1,4 +1,4 @@
-#include "astro/block_arena.h"
+#include "base/block_arena.h"
 #include "astro/zor_object.h"
 #include "list/lst_line_item.h"
 

@@ -1,6 +1,8 @@
 #include "astro/angles.h"
+#include "astro/site.h"
 #include "astro/zor_object.h"
 #include "sky/sky_geometry.h"
+#include "gui/night_vision.h"
 #include "sky/zor_sky.h"
 
 #include "sky_reference.h"
@@ -19,8 +21,8 @@ const double degree = 3600;
 ZOR_object *object_at(double a_deg, double z_deg, const QString &name = QStringLiteral("obj"))
 {
     // Invert the site's horizontal coordinates to R.A. and Decl.
-    const double sin_phi = 0.6902957888;
-    const double cos_phi = 0.7235272793;
+    const double sin_phi = site_sin_latitude;
+    const double cos_phi = site_cos_latitude;
     const double a = a_deg * M_PI / 180;
     const double z = z_deg * M_PI / 180;
     const double sin_d = sin_phi * std::cos(z) - cos_phi * std::sin(z) * std::cos(a);
@@ -223,9 +225,9 @@ void TestSky::az_grid_lines()
 void TestSky::ha_grid_is_fixed_on_the_sky()
 {
     local_sidereal_time = 30000;
-    const ZOR_sky_grid first = ha_grid(550, false);
+    const ZOR_sky_grid first = ha_grid(550, false, local_sidereal_time);
     local_sidereal_time = 1234.5;
-    const ZOR_sky_grid second = ha_grid(550, false);
+    const ZOR_sky_grid second = ha_grid(550, false, local_sidereal_time);
     QCOMPARE(first.lines.size(), second.lines.size());
     QVERIFY(first.lines.size() > 500);
     int grey = 0;
@@ -247,7 +249,7 @@ void TestSky::ha_grid_is_fixed_on_the_sky()
 void TestSky::ha_grid_without_sidereal_time()
 {
     local_sidereal_time = -1;
-    const ZOR_sky_grid grid = ha_grid(550, false);
+    const ZOR_sky_grid grid = ha_grid(550, false, local_sidereal_time);
     QVERIFY(!grid.lines.isEmpty());
     for (const ZOR_grid_line &line : grid.lines)
         QCOMPARE(line.line, QLine(QPoint(275, 275), QPoint(275, 275)));
@@ -290,7 +292,8 @@ void TestSky::night_vision_colours()
     sky->resize(550, 550);
     sky->select_row(0);
     const QImage day = render(*sky);
-    sky->set_night_vision(true);
+    ZOR_night_vision night_vision;
+    night_vision.set(true);
     const QImage night = render(*sky);
     const auto reddish = [](QRgb pixel, int at_least) {
         return qRed(pixel) >= at_least && qGreen(pixel) < qRed(pixel) / 2 && qBlue(pixel) < qRed(pixel) / 2;
@@ -310,7 +313,7 @@ void TestSky::night_vision_colours()
             text_pixels += reddish(night.pixel(x, y), 150);
     QVERIFY2(text_pixels > 50, qPrintable(QString::number(text_pixels)));
 
-    sky->set_night_vision(false);
+    night_vision.set(false);
     QCOMPARE(render(*sky), day);
 }
 

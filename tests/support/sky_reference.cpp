@@ -21,7 +21,7 @@ void paint_sky_directly(QPainter &painter, int s, bool all_sky, bool ha_grid,
     painter.setBrush(QBrush(QColor("White")));
     painter.drawEllipse(QPoint(c, c), horizon_radius(s), horizon_radius(s));
     painter.setBrush(Qt::NoBrush);
-    const ZOR_sky_grid grid = ha_grid ? ::ha_grid(s, all_sky) : ::az_grid(s, all_sky);
+    const ZOR_sky_grid grid = ha_grid ? ::ha_grid(s, all_sky, local_sidereal_time) : ::az_grid(s, all_sky);
     for (int radius : grid.circle_radii)
         painter.drawEllipse(QPoint(c, c), radius, radius);
     for (const ZOR_grid_line &line : grid.lines) {

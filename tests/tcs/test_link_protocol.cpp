@@ -1,5 +1,9 @@
-#include "tcs/link_protocol.h"
+#include "tcs/link_reply.h"
+#include "tcs/link_request.h"
+#include "tcs/mode_policy.h"
+#include "tcs/password_mask.h"
 
+#include <QColor>
 #include <QtTest>
 
 using FaultType = int;

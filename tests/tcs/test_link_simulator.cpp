@@ -3,7 +3,7 @@
 
 #include "program_settings.h"
 #include "simulator_process.h"
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -24,11 +24,11 @@ private slots:
     void point_and_stop();
 
 private:
-    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
+    template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
     QString state_text() const { return child<QLabel>("zor_state_lab")->text(); }
 
     SimulatorProcess simulator;
-    std::unique_ptr<StdCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
 };
 
@@ -40,15 +40,14 @@ void TestLinkSimulator::initTestCase()
 void TestLinkSimulator::init()
 {
     QVERIFY(simulator.start());
-    capture.reset(new StdCapture);
-    window = new ZOR_Obj_List;
-    window->show();
+    driver.reset(new MainWindowDriver(true));
+    window = driver->window();
 }
 
 void TestLinkSimulator::cleanup()
 {
-    delete window;
-    capture.reset();
+    driver->close_window();
+    driver.reset();
     QVERIFY(simulator.stop());
     const QByteArray log = simulator.log();
     QVERIFY(log.contains("Pass=****"));
@@ -103,7 +102,7 @@ void TestLinkSimulator::point_and_stop()
 
     QTest::mouseClick(child<QPushButton>("zor_stop_btn"), Qt::LeftButton);
     QVERIFY(wait_until([&] { return state_text() == QLatin1String("Stopped"); }, 15000));
-    const QByteArray out = capture->out();
+    const QByteArray out = driver->out();
     QVERIFY2(out.contains("\nStopping the telescope\nState=Ok\n"), out.constData());
 }
 

@@ -4,7 +4,7 @@
 #include "canned_http_server.h"
 #include "modal_box_closer.h"
 #include "program_settings.h"
-#include "std_capture.h"
+#include "main_window_driver.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -67,16 +67,15 @@ private slots:
     void show_password_button();
 
 private:
-    template<typename T> T *child(const char *name) const { return child_named<T>(window, name); }
-    QString status() const { return child<QStatusBar>("statusbar")->currentMessage(); }
+    template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
+    QString status() const { return driver->status(); }
     QString text_of(const char *name) const { return child<QLineEdit>(name)->text(); }
     QTimer *get_timer() const { return child<QTimer>("get_timer"); }
-    void set_host(const QString &host);
     bool wait_requests(int count, int ms = 5000);
     void become_level(int level, const char *mode = "Stopped");
 
     std::unique_ptr<CannedHttpServer> server;
-    std::unique_ptr<StdCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
     ZOR_Obj_List *window = nullptr;
 };
 
@@ -89,34 +88,23 @@ void TestLinkWindow::initTestCase()
 void TestLinkWindow::init()
 {
     server.reset(new CannedHttpServer);
-    capture.reset(new StdCapture);
-    window = new ZOR_Obj_List;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    driver.reset(new MainWindowDriver(true));
+    window = driver->window();
 }
 
 void TestLinkWindow::cleanup()
 {
-    delete window;
+    driver->close_window();
     window = nullptr;
-    const QByteArray out = capture->out();
-    const QByteArray err = capture->err();
-    capture.reset();
+    const QByteArray out = driver->out();
+    const QByteArray err = driver->err();
+    driver.reset();
     server.reset();
     // Whatever a test did, the password reached no output.
     QVERIFY2(!out.contains(default_password), out.constData());
     QVERIFY2(!err.contains(default_password), err.constData());
 }
 
-void TestLinkWindow::set_host(const QString &host)
-{
-    auto *edit = child<QLineEdit>("zor_host_edt");
-    edit->setFocus();
-    edit->setText(host);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(child<QPushButton>("zor_host_btn")->isEnabled());
-    QTest::mouseClick(child<QPushButton>("zor_host_btn"), Qt::LeftButton);
-}
 
 bool TestLinkWindow::wait_requests(int count, int ms)
 {
@@ -127,7 +115,7 @@ bool TestLinkWindow::wait_requests(int count, int ms)
 void TestLinkWindow::become_level(int level, const char *mode)
 {
     server->set_answers({CannedHttpServer::ok(state_body(level, mode))});
-    set_host(server->host());
+    driver->set_host(server->host());
     QVERIFY(wait_until([&] {
         return child<QLabel>("zor_level_lab")->text() == QStringLiteral("Passwd Level = %1 ").arg(level);
     }));
@@ -137,7 +125,7 @@ void TestLinkWindow::first_poll_after_host()
 {
     server->set_answers({CannedHttpServer::ok(state_body(1, "Stopped", "Stime=6.5\n"))});
     QElapsedTimer since_change;
-    set_host(QStringLiteral("  ") + server->host() + QStringLiteral(" "));
+    driver->set_host(QStringLiteral("  ") + server->host() + QStringLiteral(" "));
     since_change.start();
     QCOMPARE(status(), QStringLiteral("ZOR TCS Web-host: ") + server->host());
     QVERIFY(wait_requests(1));
@@ -148,7 +136,7 @@ void TestLinkWindow::first_poll_after_host()
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
     QCOMPARE(child<QLabel>("zor_level_lab")->text(), QStringLiteral("Passwd Level = 1 "));
     QCOMPARE(local_sidereal_time, 23400.0);
-    const QByteArray out = capture->out();
+    const QByteArray out = driver->out();
     QVERIFY2(out.contains("\nPasswd Level = 1\nZOR read Ok! \n"), out.constData());
     // A change of mode brings the next poll 1000 ms later.
     QVERIFY(get_timer()->isActive());
@@ -187,7 +175,7 @@ void TestLinkWindow::same_level_twice_changes_nothing()
     become_level(3);
     QVERIFY(wait_requests(2, 3000));
     QTest::qWait(100);
-    QCOMPARE(capture->out().count("Passwd Level = 3\n"), 1);
+    QCOMPARE(driver->out().count("Passwd Level = 3\n"), 1);
 }
 
 void TestLinkWindow::mode_colours()
@@ -230,7 +218,7 @@ void TestLinkWindow::not_ok_reply()
     for (const char *name : {"zor_send_btn", "zor_stop_btn", "zor_slew_btn"})
         QVERIFY(!child<QPushButton>(name)->isEnabled());
     // The first not-Ok reply after an Ok one is logged with the clock's sidereal time.
-    const QByteArray out = capture->out();
+    const QByteArray out = driver->out();
     QVERIFY2(out.contains("\nstime="), out.constData());
     QVERIFY(local_sidereal_time >= 0);
     // The message goes after about three seconds.
@@ -254,7 +242,7 @@ void TestLinkWindow::get_from_zor_fills_form()
     QVERIFY(server->requests.isEmpty());
     child<QLineEdit>("zor_obj_edt")->setText(QStringLiteral("old"));
     server->set_answers({CannedHttpServer::ok(state_body(1, "Tracking", "ra2000=12:34:56.78\ndec2000=-05:30:00.0\n"))});
-    set_host(server->host());
+    driver->set_host(server->host());
     QVERIFY(wait_until([&] { return text_of("zor_ra_edt") == QLatin1String("12:34:56.78"); }));
     QCOMPARE(text_of("zor_decl_edt"), QStringLiteral("-05:30:00.0"));
     QCOMPARE(text_of("zor_obj_edt"), QString());
@@ -326,7 +314,7 @@ void TestLinkWindow::send_and_point()
              QStringLiteral("GET /tcs/ctrl/zor_send.cgi?Pass=operate&RA=12:30:00&Dec=+05:30:00&Epoch=2000.0"
                             "&Name=M%2031&Mess=from%20ZOR_Obj_List&Cmd=Slew"));
     QVERIFY(wait_until([&] { return status() == QLatin1String("Pointing to M 31"); }));
-    QVERIFY(capture->out().contains("\nPointing to M 31\nState=Ok\n"));
+    QVERIFY(driver->out().contains("\nPointing to M 31\nState=Ok\n"));
 }
 
 void TestLinkWindow::command_reply_messages()
@@ -375,7 +363,7 @@ void TestLinkWindow::command_refused()
     get_timer()->start(20000);
     QTest::mouseClick(child<QPushButton>("zor_send_btn"), Qt::LeftButton);
     QCOMPARE(status(), shown);
-    QVERIFY(capture->err().endsWith((logged + QLatin1Char('\n')).toUtf8()));
+    QVERIFY(driver->err().endsWith((logged + QLatin1Char('\n')).toUtf8()));
     // Refused, yet the next poll is brought forward.
     QCOMPARE(get_timer()->interval(), 1000);
     QVERIFY(wait_requests(before + 1, 1500));
@@ -404,7 +392,7 @@ void TestLinkWindow::failed_timer_request_polls_again_in_a_minute()
     server->set_answers({{500, QByteArray("oops\n"), Kind::reply}});
     ModalBoxCloser closer;
     closer.arm();
-    set_host(server->host());
+    driver->set_host(server->host());
     QVERIFY(wait_until([&] { return closer.seen; }));
     QVERIFY(!closer.text.contains(QString::fromLatin1(default_password)));
     QVERIFY(wait_until([&] { return get_timer()->isActive(); }));
@@ -438,7 +426,7 @@ void TestLinkWindow::failed_request()
     QFETCH(int, code);
     QFETCH(QString, text);
     server->set_answers({{http_status, body, Kind(kind)}});
-    set_host(server->host());
+    driver->set_host(server->host());
     // A request the observer asked for while the poll timer waits.
     QVERIFY(get_timer()->isActive());
     ModalBoxCloser closer;
@@ -449,7 +437,7 @@ void TestLinkWindow::failed_request()
     QVERIFY2(QRegularExpression(text).match(closer.text).hasMatch(), qPrintable(closer.text));
     QVERIFY(wait_until([&] { return status() == closer.text || status() == QLatin1String("State=Err"); }));
 
-    const QString logged = QString::fromLocal8Bit(capture->err());
+    const QString logged = QString::fromLocal8Bit(driver->err());
     const QRegularExpression line(QStringLiteral("ZOR read error (-?\\d+) (.*)\n"));
     const QRegularExpressionMatch match = line.match(logged);
     QVERIFY2(match.hasMatch(), qPrintable(logged));
@@ -482,7 +470,7 @@ void TestLinkWindow::large_replies_while_box_open()
 {
     QFETCH(int, kind);
     server->set_answers({{200, QByteArray(10 * 1024 * 1024, 'x'), Kind(kind)}});
-    set_host(server->host());
+    driver->set_host(server->host());
     get_timer()->stop();
     for (int round = 0; round < 8; ++round) {
         ModalBoxCloser closer;
@@ -502,7 +490,7 @@ void TestLinkWindow::large_replies_while_box_open()
 void TestLinkWindow::trickling_reply_times_out()
 {
     server->set_answers({{200, QByteArray(), Kind::trickle}});
-    set_host(server->host());
+    driver->set_host(server->host());
     QVERIFY(wait_requests(1));
     QElapsedTimer since;
     since.start();
@@ -543,7 +531,7 @@ void TestLinkWindow::password_never_shown()
     QFETCH(QString, password);
     QFETCH(int, http_status);
     server->set_answers({{http_status, QByteArray("no\n"), Kind::reply}});
-    set_host(server->host());
+    driver->set_host(server->host());
     get_timer()->stop();
     child<QLineEdit>("zor_passwd_edt")->setText(password);
     ModalBoxCloser closer;
@@ -558,13 +546,13 @@ void TestLinkWindow::password_never_shown()
     const QString shown = QStringLiteral("^Error transferring http://127\\.0\\.0\\.1:\\d+/tcs/ctrl/zor_get\\.cgi"
                                          "\\?Pass=\\*\\*\\*\\* - server replied: Status$");
     QVERIFY2(QRegularExpression(shown).match(closer.text).hasMatch(), qPrintable(closer.text));
-    const QString logged = QString::fromLocal8Bit(capture->err());
+    const QString logged = QString::fromLocal8Bit(driver->err());
     QVERIFY2(logged.contains(QStringLiteral(" ") + closer.text + QStringLiteral("\n")), qPrintable(logged));
     QVERIFY(wait_until([&] { return status() == closer.text || status() == QLatin1String("State=Err"); }));
     // Nor any piece of it, as it is or encoded, wherever it could show.
     QStringList pieces = password.split(QLatin1Char(' '));
     pieces << password << QString::fromLatin1(QUrl::toPercentEncoding(password));
-    for (const QString &output : {closer.text, logged, status(), QString::fromLocal8Bit(capture->out())}) {
+    for (const QString &output : {closer.text, logged, status(), QString::fromLocal8Bit(driver->out())}) {
         for (const QString &piece : qAsConst(pieces)) {
             if (piece.size() >= 4)
                 QVERIFY2(!output.contains(piece), qPrintable(piece + QStringLiteral(" in ") + output));
@@ -595,9 +583,9 @@ void TestLinkWindow::host_field()
     QFETCH(QString, shown);
     QFETCH(QString, logged);
     QFETCH(bool, polling);
-    set_host(typed);
+    driver->set_host(typed);
     QCOMPARE(status(), shown);
-    const QString err = QString::fromLocal8Bit(capture->err());
+    const QString err = QString::fromLocal8Bit(driver->err());
     if (logged.isEmpty())
         QVERIFY2(!err.contains(QLatin1String("Web-host")), qPrintable(err));
     else
@@ -611,7 +599,7 @@ void TestLinkWindow::highlighted_preset_takes_over()
     CannedHttpServer other;
     other.set_answers({CannedHttpServer::ok(state_body(3, "Tracking"))});
     server->set_answers({CannedHttpServer::ok(state_body(1, "Stopped"))});
-    set_host(server->host());
+    driver->set_host(server->host());
     QVERIFY(wait_requests(1));
     auto *presets = child<QComboBox>("zor_host_cb");
     QVERIFY(QMetaObject::invokeMethod(presets, "highlighted", Q_ARG(QString, QStringLiteral("127.0.0.1:9"))));
@@ -627,7 +615,7 @@ void TestLinkWindow::highlighted_preset_takes_over()
 void TestLinkWindow::password_set()
 {
     server->set_answers({CannedHttpServer::ok(state_body(1, "Stopped"))});
-    set_host(server->host());
+    driver->set_host(server->host());
     get_timer()->stop();
     auto *field = child<QLineEdit>("zor_passwd_edt");
     field->setText(QStringLiteral("q"));

@@ -1,4 +1,4 @@
-#include "astro/block_arena.h"
+#include "base/block_arena.h"
 
 #include <cstdint>
 #include <new>

@@ -1,10 +1,11 @@
-#include "sky/zor_plan.h"
+#include "plan/zor_plan.h"
 #include "ui_zor_plan.h"
 
 #include "astro/angles.h"
-#include "astro/wall_clock.h"
 #include "astro/zor_object.h"
-#include "sky/plan_answer.h"
+#include "base/wall_clock.h"
+#include "gui/night_vision.h"
+#include "plan/plan_texts.h"
 #include "sky/zor_sky.h"
 
 #include <QCursor>
@@ -24,7 +25,7 @@ using namespace QtCharts;
 
 namespace {
 
-const double hour = 3600;
+const double hour = seconds_per_hour;
 const double curve_step_seconds = 300;
 const int minute_ms = 60000;
 
@@ -143,11 +144,12 @@ void ZOR_plan::apply_look()
     set_axis(z_axis, current.z_axis);
 }
 
-void ZOR_plan::set_night_vision(bool on)
+void ZOR_plan::changeEvent(QEvent *event)
 {
-    if (on == night_vision)
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || night_vision == shows_night_vision(this))
         return;
-    night_vision = on;
+    night_vision = !night_vision;
     apply_look();
     // The series take their colours when they are made.
     target_changed();
@@ -237,13 +239,9 @@ void ZOR_plan::rebuild()
     if (const ZOR_object *target = selected_object()) {
         auto *curve = new QLineSeries;
         curve->setObjectName(QStringLiteral("zor_curve"));
-        for (double t = plot_from;; t += curve_step_seconds) {
-            const double at = std::min(t, plot_to);
-            *curve << QPointF(msecs(at), degrees(zenith_distance_at(target->ra_sec, target->decl_arcsec,
-                                                                    sidereal_time_at_instant(at))));
-            if (at >= plot_to)
-                break;
-        }
+        for (const ZOR_z_sample &sample :
+             zenith_distance_curve(target->ra_sec, target->decl_arcsec, plot_from, plot_to, curve_step_seconds))
+            *curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
         curve->setPen(QPen(colours.curve, 2));
         connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
         added << curve;

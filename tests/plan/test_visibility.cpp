@@ -1,5 +1,6 @@
 #include "astro/angles.h"
-#include "astro/visibility.h"
+#include "astro/site.h"
+#include "plan/visibility.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -8,8 +9,8 @@
 
 namespace {
 
-const double latitude_arcsec = std::asin(0.6902957888) * 648000 / M_PI;
-const double day = 86400;
+const double latitude_arcsec = site_latitude_arcsec();
+const double day = seconds_per_day;
 
 double utc(int year, int month, int day_of_month, int hour, int minute)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astro/angles.h"
+#include "astro/site.h"
 
 #include <QVector>
 
@@ -10,10 +11,6 @@
 // twilights. Instants are seconds since 1970-01-01 00:00 UTC; the sidereal
 // time is the program's own sidereal clock, so that these answers agree with
 // the sky view and the "stime=" line.
-
-// The zone's limits, arcseconds of zenith distance.
-constexpr double zone_inner_arcsec = 5 * 3600.0;
-constexpr double zone_outer_arcsec = 80 * 3600.0;
 
 // The Sun's apparent geocentric R.A. (seconds of time) and Decl. (arcseconds),
 // true equator and equinox of date.
@@ -30,6 +27,20 @@ struct ZOR_interval
     double end = 0;
     bool operator==(const ZOR_interval &other) const { return start == other.start && end == other.end; }
 };
+
+// A target's zenith distance (arcseconds) at an instant.
+double target_z_at(double ra_sec, double decl_arcsec, double instant);
+
+// Its zenith distance every step seconds from `from`, and at `to`.
+struct ZOR_z_sample
+{
+    double instant = 0;
+    double z_arcsec = 0;
+};
+QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step);
+
+// The interval that holds an instant (none: nullptr).
+const ZOR_interval *interval_at(const QVector<ZOR_interval> &intervals, double instant);
 
 // A target between two instants; entries and exits to within a second.
 struct ZOR_visibility

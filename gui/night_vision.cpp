@@ -1,4 +1,8 @@
-#include "app/night_vision.h"
+#include "gui/night_vision.h"
+
+#include <QApplication>
+#include <QToolTip>
+#include <QWidget>
 
 QPalette night_vision_palette()
 {
@@ -48,4 +52,28 @@ QString night_vision_style_sheet(const QString &day_sheet)
     if (day_sheet == QLatin1String("color: gray;"))
         return QStringLiteral("color: rgb(96, 20, 14);");
     return day_sheet;
+}
+
+void ZOR_night_vision::set(bool on)
+{
+    if (on == active)
+        return;
+    active = on;
+    if (on) {
+        day_palette = QApplication::palette();
+        day_tooltip_palette = QToolTip::palette();
+        QToolTip::setPalette(night_vision_palette());
+        QApplication::setPalette(night_vision_palette());
+    } else {
+        QToolTip::setPalette(day_tooltip_palette);
+        QApplication::setPalette(day_palette);
+    }
+}
+
+bool shows_night_vision(const QWidget *widget)
+{
+    static const QPalette night = night_vision_palette();
+    const QPalette &palette = widget->palette();
+    return palette.color(QPalette::Window) == night.color(QPalette::Window)
+           && palette.color(QPalette::WindowText) == night.color(QPalette::WindowText);
 }

@@ -1,4 +1,4 @@
-#include "astro/visibility.h"
+#include "plan/visibility.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -51,9 +51,9 @@ template<typename Test> QVector<ZOR_interval> intervals(double from, double to, 
 // between them Z only grows or only shrinks.
 QVector<double> meridian_passages(double ra_sec, double from, double to)
 {
-    double to_transit = std::fmod(ra_sec - sidereal_time_at_instant(from), 86400.0);
+    double to_transit = std::fmod(ra_sec - sidereal_time_at_instant(from), seconds_per_day);
     if (to_transit < 0)
-        to_transit += 86400;
+        to_transit += seconds_per_day;
     QVector<double> passages;
     for (double t = from + std::fmod(to_transit, 43200.0) / sidereal_seconds_per_solar_second; t < to;
          t += seconds_per_sidereal_half_day) {
@@ -61,11 +61,6 @@ QVector<double> meridian_passages(double ra_sec, double from, double to)
             passages.append(t);
     }
     return passages;
-}
-
-double target_z(double ra_sec, double decl_arcsec, double instant)
-{
-    return zenith_distance_at(ra_sec, decl_arcsec, sidereal_time_at_instant(instant));
 }
 
 double sun_z(double instant)
@@ -108,10 +103,35 @@ ZOR_sun_position sun_position(double instant)
     return {eraAnp(ra) * 43200 / ERFA_DPI, decl * 648000 / ERFA_DPI};
 }
 
+double target_z_at(double ra_sec, double decl_arcsec, double instant)
+{
+    return zenith_distance_at(ra_sec, decl_arcsec, sidereal_time_at_instant(instant));
+}
+
+QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step)
+{
+    QVector<ZOR_z_sample> curve;
+    for (double t = from;; t += step) {
+        const double at = std::min(t, to);
+        curve.append({at, target_z_at(ra_sec, decl_arcsec, at)});
+        if (at >= to)
+            break;
+    }
+    return curve;
+}
+
+const ZOR_interval *interval_at(const QVector<ZOR_interval> &intervals, double instant)
+{
+    for (const ZOR_interval &interval : intervals)
+        if (interval.start <= instant && instant < interval.end)
+            return &interval;
+    return nullptr;
+}
+
 ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to)
 {
     ZOR_visibility visibility;
-    const auto z = [&](double t) { return target_z(ra_sec, decl_arcsec, t); };
+    const auto z = [&](double t) { return target_z_at(ra_sec, decl_arcsec, t); };
     const QVector<double> passages = meridian_passages(ra_sec, from, to);
 
     QVector<double> points = passages;

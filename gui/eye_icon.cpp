@@ -1,6 +1,6 @@
-#include "app/eye_icon.h"
+#include "gui/eye_icon.h"
 
-#include "app/night_vision.h"
+#include "gui/night_vision.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "astro/wall_clock.h"
+#include "base/wall_clock.h"
 
 #include <QDateTime>
 

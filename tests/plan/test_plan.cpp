@@ -1,11 +1,13 @@
 #include "astro/angles.h"
-#include "astro/visibility.h"
-#include "astro/wall_clock.h"
 #include "astro/zor_object.h"
+#include "base/wall_clock.h"
 #include "list/zor_list.h"
-#include "sky/plan_answer.h"
-#include "sky/zor_plan.h"
+#include "plan/plan_texts.h"
+#include "plan/visibility.h"
+#include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
+
+#include "main_window_driver.h"
 
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
@@ -55,8 +57,9 @@ private:
 
     QList<ZOR_object *> objects;
     ZOR_object telescope;
-    std::unique_ptr<ZOR_sky> sky;
-    std::unique_ptr<ZOR_list> list;
+    std::unique_ptr<ListAndSky> joined;
+    ZOR_list *list = nullptr;
+    ZOR_sky *sky = nullptr;
     std::unique_ptr<ZOR_plan> plan;
     QTemporaryDir dir;
 };
@@ -70,18 +73,16 @@ void TestPlan::init()
 {
     set_wall_clock([] { return fixed_now; });
     local_sidereal_time = sidereal_time_at_instant(fixed_now);
-    list.reset(new ZOR_list(nullptr, &objects));
-    sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
-    list->set_sky(sky.get());
-    sky->set_list(list.get());
-    plan.reset(new ZOR_plan(nullptr, &objects, sky.get(), &telescope));
+    joined.reset(new ListAndSky(objects, telescope));
+    list = joined->list();
+    sky = joined->sky();
+    plan.reset(new ZOR_plan(nullptr, &objects, sky, &telescope));
 }
 
 void TestPlan::cleanup()
 {
     plan.reset();
-    sky.reset();
-    list.reset();
+    joined.reset();
     qDeleteAll(objects);
     objects.clear();
 }
@@ -127,7 +128,7 @@ void TestPlan::answers_data()
                .arg(at(now + 720));
     QTest::newRow("never") << QVector<ZOR_interval>{} << QVector<ZOR_interval>{}
                            << QStringLiteral("Not in the zone in the next 24 hours");
-    QTest::newRow("all day") << QVector<ZOR_interval>{{now, now + 86400}} << QVector<ZOR_interval>{}
+    QTest::newRow("all day") << QVector<ZOR_interval>{{now, now + seconds_per_day}} << QVector<ZOR_interval>{}
                              << QStringLiteral("In the zone throughout the next 24 hours");
 }
 
@@ -139,7 +140,7 @@ void TestPlan::answers()
     ZOR_visibility visibility;
     visibility.in_zone = zone;
     visibility.blind_spot = blind;
-    QCOMPARE(visibility_answer(visibility, fixed_now, fixed_now + 86400), expected);
+    QCOMPARE(visibility_answer(visibility, fixed_now, fixed_now + seconds_per_day), expected);
 }
 
 // The curve is the target's Z over the plot's day, the zone and the blind
@@ -159,7 +160,7 @@ void TestPlan::plot_of_a_known_target()
     QCOMPARE(points.size(), 24 * 12 + 1);
     const double from = points.first().x() / 1000;
     QVERIFY(from <= fixed_now - 3600 && from > fixed_now - 7200);
-    QCOMPARE(points.last().x() / 1000, from + 86400);
+    QCOMPARE(points.last().x() / 1000, from + seconds_per_day);
     for (const int i : {0, 100, 288}) {
         const double t = points.at(i).x() / 1000;
         QVERIFY(std::fabs(points.at(i).y()
@@ -249,7 +250,7 @@ void TestPlan::list_tooltips()
 {
     read("# Autumn targets\n 18 36 56.3  : +38 47 01   ; 2000.0 # Vega\n");
     list->show();
-    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(list));
     QListWidget *lines = list->findChild<QListWidget *>(QStringLiteral("zor_obj_lst"));
     const auto tooltip_at = [&](int row) {
         const QPoint point = lines->visualItemRect(lines->item(row)).center();

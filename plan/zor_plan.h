@@ -1,6 +1,6 @@
 #pragma once
 
-#include "astro/visibility.h"
+#include "plan/visibility.h"
 
 #include <QBrush>
 #include <QList>
@@ -40,12 +40,12 @@ public:
     void retranslateUi();
     // After each state reply: whether the link reports the telescope's position.
     void telescope_moved(bool reported);
-    // Shades of red on black for the dark-adapted eye, or the usual colours.
-    void set_night_vision(bool on);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Under night vision shades of red on black, or the usual colours.
+    void changeEvent(QEvent *event) override;
 
 private:
     // How an axis is drawn.

@@ -1,0 +1,53 @@
+#include "plan/plan_texts.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cmath>
+
+QString clock_text(double instant)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant * 1000))).toString(QStringLiteral("HH:mm"));
+}
+
+QString wait_text(double now, double instant)
+{
+    const int minutes = int(std::max(0.0, instant - now) / seconds_per_minute);
+    if (minutes < 60)
+        return QCoreApplication::translate("ZOR_plan", "in %1 min").arg(minutes);
+    return QCoreApplication::translate("ZOR_plan", "in %1 h %2 min")
+        .arg(minutes / 60)
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString visibility_answer(const ZOR_visibility &visibility, double now, double until)
+{
+    const ZOR_outlook outlook = target_outlook(visibility, now, until);
+    switch (outlook.kind) {
+    case ZOR_outlook_kind::in_blind_spot:
+        return QCoreApplication::translate(
+                   "ZOR_plan", "Within 5° of the zenith until %1 (%2): the telescope cannot follow it now")
+            .arg(clock_text(outlook.blind_spot.end), wait_text(now, outlook.blind_spot.end));
+    case ZOR_outlook_kind::in_zone_throughout:
+        return QCoreApplication::translate("ZOR_plan", "In the zone throughout the next 24 hours");
+    case ZOR_outlook_kind::leaving_into_blind_spot:
+        return QCoreApplication::translate(
+                   "ZOR_plan", "Within 5° of the zenith from %1 to %2: the telescope cannot follow it then")
+            .arg(clock_text(outlook.blind_spot.start), clock_text(outlook.blind_spot.end));
+    case ZOR_outlook_kind::leaving_zone:
+        return QCoreApplication::translate("ZOR_plan", "In the zone now; leaves it at %1 (%2), sinking below 80°")
+            .arg(clock_text(outlook.zone.end), wait_text(now, outlook.zone.end));
+    case ZOR_outlook_kind::entering_zone:
+        return QCoreApplication::translate("ZOR_plan", "Enters the zone at %1 (%2)")
+            .arg(clock_text(outlook.zone.start), wait_text(now, outlook.zone.start));
+    case ZOR_outlook_kind::never_in_zone:
+        break;
+    }
+    return QCoreApplication::translate("ZOR_plan", "Not in the zone in the next 24 hours");
+}
+
+QString visibility_answer(double ra_sec, double decl_arcsec, double now)
+{
+    const double until = now + seconds_per_day;
+    return visibility_answer(target_visibility(ra_sec, decl_arcsec, now, until), now, until);
+}

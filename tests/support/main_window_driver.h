@@ -1,0 +1,63 @@
+#pragma once
+
+#include "std_capture.h"
+#include "widget_lookup.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class ZOR_Obj_List;
+class ZOR_object;
+class ZOR_list;
+class ZOR_sky;
+
+// The main window built as the program builds it, with standard output and
+// error caught from before it is made until after it is gone.
+class MainWindowDriver
+{
+public:
+    explicit MainWindowDriver(bool shown = false);
+    ~MainWindowDriver();
+    MainWindowDriver(const MainWindowDriver &) = delete;
+    MainWindowDriver &operator=(const MainWindowDriver &) = delete;
+
+    ZOR_Obj_List *window() const { return main_window; }
+    template<typename T> T *child(const QString &name) const { return child_named<T>(main_window, name); }
+    template<typename T> T *child(const char *name) const { return child_named<T>(main_window, name); }
+
+    // What the program wrote so far.
+    QByteArray out() { return capture->out(); }
+    QByteArray err() { return capture->err(); }
+    // The main window's status bar message.
+    QString status() const;
+
+    // Types a web host into its field, confirms it with Enter and presses "Change".
+    void set_host(const QString &host);
+
+    // Deletes the window now (its stop line is then in out()).
+    void close_window();
+
+private:
+    std::unique_ptr<StdCapture> capture;
+    ZOR_Obj_List *main_window = nullptr;
+};
+
+// A list window and a sky view over a list of records, joined as the main
+// window joins them; the windows go with it, before the records.
+class ListAndSky
+{
+public:
+    ListAndSky(QList<ZOR_object *> &objects, ZOR_object &telescope);
+    ~ListAndSky();
+    ListAndSky(const ListAndSky &) = delete;
+    ListAndSky &operator=(const ListAndSky &) = delete;
+
+    ZOR_list *list() const { return list_window.get(); }
+    ZOR_sky *sky() const { return sky_view.get(); }
+
+private:
+    std::unique_ptr<ZOR_list> list_window;
+    std::unique_ptr<ZOR_sky> sky_view;
+};
