@@ -1,5 +1,6 @@
 #include "app/status_fields.h"
 
+#include "base/durations.h"
 #include "base/wall_clock.h"
 #include "plan/plan_texts.h"
 #include "tcs/mode_policy.h"
@@ -15,8 +16,6 @@ namespace {
 
 const double overdue_margin_seconds = 5;
 const double exit_warning_seconds = 10 * 60;
-const int tick_ms = 1000;
-const int message_room_ms = 3000;
 
 // Dark text on a red-orange ground: as plain by day as under night vision,
 // and still only red light at night.
@@ -83,11 +82,11 @@ ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_
     status_bar->addPermanentWidget(zone_label);
     status_bar->addPermanentWidget(age_label);
     zone_label->hide();
-    tick.setInterval(tick_ms);
+    tick.setInterval(durations().status_tick_ms);
     connect(&tick, &QTimer::timeout, this, &ZOR_status_fields::refresh);
     tick.start();
     message_room.setSingleShot(true);
-    message_room.setInterval(message_room_ms);
+    message_room.setInterval(durations().message_room_ms);
     connect(&message_room, &QTimer::timeout, this, &ZOR_status_fields::refresh);
     connect(status_bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
         if (message.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "astro/angles.h"
 #include "astro/zor_object.h"
+#include "base/durations.h"
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
 #include "plan/plan_texts.h"
@@ -27,7 +28,6 @@ namespace {
 
 const double hour = seconds_per_hour;
 const double curve_step_seconds = 300;
-const int minute_ms = 60000;
 
 QPen with_colour(QPen pen, const QColor &colour)
 {
@@ -74,7 +74,7 @@ ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, 
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(480, 300);
     ui->verticalLayout->insertWidget(0, view, 1);
-    minute_timer.setInterval(minute_ms);
+    minute_timer.setInterval(durations().plan_tick_ms);
     connect(&minute_timer, &QTimer::timeout, this, &ZOR_plan::minute_tick);
     connect(sky, &ZOR_sky::selected_target_changed, this, &ZOR_plan::target_changed);
     retranslateUi();

@@ -9,7 +9,8 @@
 #   5. ThreadSanitizer (build-tsan/): the tests labelled "thread", those of
 #      code that runs on more than one thread.
 # Arguments go to the ctest calls of stages 1 and 3 (for example
-# -R test_angles).
+# -R test_angles). With --quick as the first argument only stage 1 runs, for
+# the development loop; the full command runs every stage.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 supp="$root/tests/sanitizers"
@@ -25,7 +26,7 @@ stage() {
 checked_build() {
   local dir=$1
   shift
-  CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOR_TOOLS=OFF "$@" >/dev/null
 }
 
 # The sanitizers' runtimes of this clang expect the address layout of kernels
@@ -75,8 +76,15 @@ thread() {
     fixed_layout ctest --output-on-failure --timeout 300 -L thread)
 }
 
+quick=false
+if [[ "${1:-}" == "--quick" ]]; then
+  quick=true
+  shift
+fi
+
 "$root/scripts/setup.sh" --tests
 stage "plain build and tests" plain "$@"
+$quick && exit 0
 stage "Debian package" package
 stage "AddressSanitizer and UndefinedBehaviorSanitizer" address "$@"
 stage "fuzzing" fuzz

@@ -7,6 +7,7 @@
 #include "app/status_fields.h"
 #include "astro/angles.h"
 #include "base/diagnostics.h"
+#include "base/durations.h"
 #include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
 #include "tcs/mode_policy.h"
@@ -19,18 +20,11 @@
 
 namespace {
 
-// A request the web host never ends, even one that trickles its body, must
-// not stop polling for good: each has this long from its start to its end.
-const int link_deadline_ms = 10000;
 // A state or command reply is a few lines; anything far larger is not one.
 const qint64 max_reply_bytes = 64 * 1024;
-const int poll_after_failure_ms = 60000;
-const int poll_after_host_ms = 1000;
 // Commands bring the next poll forward, so that the observer sees the telescope react.
 const int poll_after_send_ms = 1000;
 const int poll_after_move_ms = 600;
-// A reply's text stays this long in the status bar.
-const int message_time_ms = 3000;
 
 const char *const oversize_property = "zor_oversize";
 
@@ -58,8 +52,10 @@ QNetworkReply *ZOR_Obj_List::start_link_request(const QString &script, const ZOR
                                                 void (ZOR_Obj_List::*error)(QNetworkReply::NetworkError))
 {
     QNetworkReply *reply = net_manager.get(QNetworkRequest(link_request_url(web_host, script, items)));
-    // The abort takes the error path; it dies with the reply.
-    QTimer::singleShot(link_deadline_ms, reply, &QNetworkReply::abort);
+    // A request the web host never ends, even one that trickles its body,
+    // must not stop polling for good. The abort takes the error path; the
+    // timer dies with the reply.
+    QTimer::singleShot(durations().request_deadline_ms, reply, &QNetworkReply::abort);
     // Stop reading a body that has outgrown any reply; the abort takes the error path.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if ((received > max_reply_bytes || total > max_reply_bytes)
@@ -151,14 +147,15 @@ void ZOR_Obj_List::zor_get_finish()
     QNetworkReply *reply = qobject_cast<QNetworkReply *>(sender());
     if (!get_reply || reply != get_reply)
         return;
-    if (body_too_large(reply)) {
+    // A body that arrived whole before the size check could stop it fails as
+    // if its error had come first, and ends like any failed request.
+    const bool oversize = body_too_large(reply);
+    if (oversize)
         zor_get_error(QNetworkReply::UnknownContentError);
-        return;
-    }
     const bool was_ok = state_ok;
     state_ok = false;
     QString first_line = QStringLiteral("State=Err");
-    if (reply->error() == QNetworkReply::NoError) {
+    if (reply->error() == QNetworkReply::NoError && !oversize) {
         const ZOR_state_reply state = parse_state_reply(reply->readAll());
         first_line = state.first_line;
         apply_state_reply(state);
@@ -300,7 +297,7 @@ void ZOR_Obj_List::warn_link_failure(const QString &text, QNetworkReply *ZOR_Obj
     QTimer::singleShot(0, this, [this, text, pending, resume_awaited_poll, was_running, failed] {
         QMessageBox::warning(this, web_host + tr("HTTP error"), text);
         if (was_running || (resume_awaited_poll && get_from_timer))
-            get_timer->start(poll_after_failure_ms);
+            get_timer->start(durations().poll_after_failure_ms);
         if (resume_awaited_poll)
             get_from_timer = false;
         QNetworkReply *&reply = this->*pending;
@@ -324,7 +321,7 @@ void ZOR_Obj_List::show_reply_message(QString text)
 {
     ui->statusbar->showMessage(text);
     stat_msg.clear();
-    QTimer::singleShot(message_time_ms, this, &ZOR_Obj_List::zor_show_stat_msg);
+    QTimer::singleShot(durations().reply_message_ms, this, &ZOR_Obj_List::zor_show_stat_msg);
 }
 
 void ZOR_Obj_List::zor_show_stat_msg()
@@ -471,7 +468,7 @@ void ZOR_Obj_List::on_zor_host_btn_clicked()
         return;
     ui->statusbar->showMessage(tr("ZOR TCS Web-host: ") + web_host);
     get_from_timer = false;
-    get_interval = poll_after_host_ms;
+    get_interval = durations().poll_after_host_ms;
     get_timer->start(get_interval);
 }
 

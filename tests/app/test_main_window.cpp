@@ -61,6 +61,8 @@ private slots:
     void clear_button();
     void terminal_signal_quits_data();
     void terminal_signal_quits();
+    void real_timer_durations_data();
+    void real_timer_durations();
 
 private:
     template<typename T> T *child(const QString &name) const { return driver->child<T>(name); }
@@ -349,4 +351,26 @@ void TestMainWindow::terminal_signal_quits()
 }
 
 QTEST_MAIN(TestMainWindow)
+// Tests shorten the timers; the program's own durations are these.
+void TestMainWindow::real_timer_durations_data()
+{
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<int>("expected");
+    const ZOR_durations real = durations();
+    QTest::newRow("first poll after the host") << real.poll_after_host_ms << 1000;
+    QTest::newRow("a request's deadline") << real.request_deadline_ms << 10000;
+    QTest::newRow("polling after a failure") << real.poll_after_failure_ms << 60000;
+    QTest::newRow("a reply's message") << real.reply_message_ms << 3000;
+    QTest::newRow("status field tick") << real.status_tick_ms << 1000;
+    QTest::newRow("status message room") << real.message_room_ms << 3000;
+    QTest::newRow("visibility window tick") << real.plan_tick_ms << 60000;
+}
+
+void TestMainWindow::real_timer_durations()
+{
+    QFETCH(int, duration);
+    QFETCH(int, expected);
+    QCOMPARE(duration, expected);
+}
+
 #include "test_main_window.moc"

@@ -83,10 +83,12 @@ void TestStatusFields::initTestCase()
 {
     QVERIFY(set_up_as_program("[link]\ndefault_password=pw\n"));
     set_wall_clock([this] { return now; });
+    set_durations(test_durations());
 }
 
 void TestStatusFields::cleanupTestCase()
 {
+    set_durations(ZOR_durations());
     set_wall_clock({});
 }
 
@@ -211,7 +213,7 @@ void TestStatusFields::state_age_in_window()
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
     QVERIFY(get_state([&] { return age_label()->text() == QLatin1String("State 0 s ago"); }));
     const double replied = now;
-    // The field counts on by itself, once a second.
+    // The field counts on by itself, at each tick (once a second).
     now = replied + 3;
     QVERIFY(wait_until([&] { return age_label()->text() == QLatin1String("State 3 s ago"); }, 1500));
     QVERIFY(!looks_warning(age_label()));
@@ -232,7 +234,7 @@ void TestStatusFields::state_age_in_window()
     QCOMPARE(age_label()->text(), QStringLiteral("Link down since 03:12"));
     QVERIFY(looks_warning(age_label()));
     now = local_instant(3, 20);
-    QTest::qWait(1100);
+    QTest::qWait(durations().status_tick_ms + 100);
     QCOMPARE(age_label()->text(), QStringLiteral("Link down since 03:12"));
 
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});

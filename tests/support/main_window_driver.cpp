@@ -9,6 +9,18 @@
 #include <QStatusBar>
 #include <QTest>
 
+ZOR_durations test_durations()
+{
+    ZOR_durations shortened;
+    shortened.poll_after_host_ms = 100;
+    shortened.request_deadline_ms = 1500;
+    shortened.reply_message_ms = 600;
+    shortened.status_tick_ms = 100;
+    shortened.message_room_ms = 600;
+    shortened.plan_tick_ms = 200;
+    return shortened;
+}
+
 MainWindowDriver::MainWindowDriver(bool shown) : capture(new StdCapture), main_window(new ZOR_Obj_List)
 {
     if (!shown)

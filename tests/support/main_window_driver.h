@@ -8,10 +8,19 @@
 
 #include <memory>
 
+#include "base/durations.h"
+
 class ZOR_Obj_List;
 class ZOR_object;
 class ZOR_list;
 class ZOR_sky;
+
+// The program's timer durations shortened so that window tests run the same
+// paths without waiting on the clock, yet long enough for a loaded machine
+// under the sanitizers: a test sets them with set_durations() before it makes
+// a window. The poll after a failure keeps its real minute, which tests read
+// off the poll timer rather than wait for.
+ZOR_durations test_durations();
 
 // The main window built as the program builds it, with standard output and
 // error caught from before it is made until after it is gone.

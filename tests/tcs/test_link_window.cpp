@@ -32,6 +32,7 @@ class TestLinkWindow : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -55,6 +56,8 @@ private slots:
     void failed_timer_request_polls_again_in_a_minute();
     void failed_request_data();
     void failed_request();
+    void failed_poll_shows_not_ok_data();
+    void failed_poll_shows_not_ok();
     void large_replies_while_box_open_data();
     void large_replies_while_box_open();
     void trickling_reply_times_out();
@@ -83,6 +86,12 @@ void TestLinkWindow::initTestCase()
 {
     QVERIFY(set_up_as_program("[link]\ndefault_password=" + default_password
                               + "\npreset_host_1=127.0.0.1:1\npreset_host_2=127.0.0.1:2\npreset_host_3=127.0.0.1:3\n"));
+    set_durations(test_durations());
+}
+
+void TestLinkWindow::cleanupTestCase()
+{
+    set_durations(ZOR_durations());
 }
 
 void TestLinkWindow::init()
@@ -123,6 +132,9 @@ void TestLinkWindow::become_level(int level, const char *mode)
 
 void TestLinkWindow::first_poll_after_host()
 {
+    // The real second, measured.
+    set_durations(ZOR_durations());
+    const auto shorten_again = qScopeGuard([] { set_durations(test_durations()); });
     server->set_answers({CannedHttpServer::ok(state_body(1, "Stopped", "Stime=6.5\n"))});
     QElapsedTimer since_change;
     driver->set_host(QStringLiteral("  ") + server->host() + QStringLiteral(" "));
@@ -329,7 +341,8 @@ void TestLinkWindow::command_reply_messages()
     QElapsedTimer shown;
     shown.start();
     QVERIFY(wait_until([&] { return status() == QLatin1String("Queued second"); }, 4000));
-    QVERIFY2(shown.elapsed() > 2500, qPrintable(QString::number(shown.elapsed())));
+    // Not before the first message's time is nearly over.
+    QVERIFY2(shown.elapsed() > durations().reply_message_ms * 5 / 6, qPrintable(QString::number(shown.elapsed())));
     QVERIFY(wait_until([&] { return status().isEmpty(); }, 4000));
 }
 
@@ -456,6 +469,37 @@ void TestLinkWindow::failed_request()
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
 }
 
+// However a state request fails, and in whichever order its error, the size
+// check and its end arrive, the window shows the link as not Ok.
+void TestLinkWindow::failed_poll_shows_not_ok_data()
+{
+    QTest::addColumn<int>("http_status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("HTTP 500") << 500 << QByteArray("oops\n");
+    QTest::newRow("too large, arriving whole") << 200 << QByteArray(70 * 1000, 'x');
+    QTest::newRow("far too large") << 200 << QByteArray(16 * 1024 * 1024, 'x');
+}
+
+void TestLinkWindow::failed_poll_shows_not_ok()
+{
+    QFETCH(int, http_status);
+    QFETCH(QByteArray, body);
+    become_level(4, "Tracking");
+    get_timer()->stop();
+    server->set_answers({{http_status, body, Kind::reply}});
+    ModalBoxCloser closer;
+    closer.arm();
+    QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return closer.seen && !QApplication::activeModalWidget(); }, 15000));
+    auto *label = child<QLabel>("zor_state_lab");
+    QCOMPARE(label->text(), QStringLiteral("Unknown"));
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(QStringLiteral("lightgray")));
+    QCOMPARE(child<QLabel>("zor_level_lab")->text(), QStringLiteral("Passwd Level = ? "));
+    for (const char *name : {"zor_send_btn", "zor_stop_btn", "zor_slew_btn"})
+        QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
+}
+
 // Replies far beyond any state reply, each refused while its box is open and
 // the reply's end arrives in the box's own event loop; none may bring the
 // program down.
@@ -497,7 +541,7 @@ void TestLinkWindow::trickling_reply_times_out()
     ModalBoxCloser closer;
     closer.arm();
     QVERIFY(wait_until([&] { return closer.seen; }, 15000));
-    QVERIFY2(since.elapsed() > 8000, qPrintable(QString::number(since.elapsed())));
+    QVERIFY2(since.elapsed() > durations().request_deadline_ms * 4 / 5, qPrintable(QString::number(since.elapsed())));
     QCOMPARE(closer.text, QStringLiteral("Operation canceled"));
     QCOMPARE(child<QLabel>("zor_state_lab")->text(), QStringLiteral("Unknown"));
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
