@@ -38,8 +38,11 @@ QString mask_password(QString text, const QUrl &request_url)
     QUrl masked_url(request_url);
     masked_url.setQuery(masked_query);
     QList<QPair<QString, QString>> quoted_forms;
+    // A whole URL has no fully decoded form: the toolkit prints its pretty
+    // form for it, after a warning on standard error.
     for (const auto form : forms)
-        quoted_forms << qMakePair(request_url.toString(form), masked_url.toString(form));
+        if (form != QUrl::FullyDecoded)
+            quoted_forms << qMakePair(request_url.toString(form), masked_url.toString(form));
     quoted_forms << qMakePair(request_url.toDisplayString(), masked_url.toDisplayString());
 
     QString masked;

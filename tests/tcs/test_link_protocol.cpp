@@ -23,6 +23,7 @@ private slots:
     void masking_data();
     void masking();
     void masking_random_passwords();
+    void masking_writes_nothing();
     void reply_line_ends_data();
     void reply_line_ends();
     void state_reply_values_data();
@@ -253,6 +254,28 @@ void TestLinkProtocol::masking_random_passwords()
             QCOMPARE(masked, expected);
         }
     }
+}
+
+namespace {
+
+QStringList toolkit_messages;
+void collect_message(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    toolkit_messages << message;
+}
+
+} // namespace
+
+// Masking is quiet: the toolkit has nothing to say about the URLs it builds.
+void TestLinkProtocol::masking_writes_nothing()
+{
+    const QUrl url = link_request_url(QStringLiteral("h:81"), zor_get_script, state_query_items(QStringLiteral("secret")));
+    toolkit_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect_message);
+    const QString masked = mask_password(QStringLiteral("Error transferring ") + url.toString(), url);
+    qInstallMessageHandler(previous);
+    QVERIFY2(toolkit_messages.isEmpty(), qPrintable(toolkit_messages.join(QLatin1Char('\n'))));
+    QCOMPARE(masked, QStringLiteral("Error transferring http://h:81/tcs/ctrl/zor_get.cgi?Pass=****"));
 }
 
 void TestLinkProtocol::reply_line_ends_data()

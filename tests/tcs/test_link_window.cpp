@@ -469,6 +469,19 @@ void TestLinkWindow::failed_request()
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
 }
 
+namespace {
+
+QStringList toolkit_messages;
+// What the toolkit says, but the offscreen platform's note on the warning box,
+// which a desktop does not write.
+void collect_message(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+        toolkit_messages << message;
+}
+
+} // namespace
+
 // However a state request fails, and in whichever order its error, the size
 // check and its end arrive, the window shows the link as not Ok.
 void TestLinkWindow::failed_poll_shows_not_ok_data()
@@ -489,8 +502,18 @@ void TestLinkWindow::failed_poll_shows_not_ok()
     server->set_answers({{http_status, body, Kind::reply}});
     ModalBoxCloser closer;
     closer.arm();
+    const int err_before = driver->err().size();
+    toolkit_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect_message);
     QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
-    QVERIFY(wait_until([&] { return closer.seen && !QApplication::activeModalWidget(); }, 15000));
+    const bool closed = wait_until([&] { return closer.seen && !QApplication::activeModalWidget(); }, 15000);
+    qInstallMessageHandler(previous);
+    QVERIFY(closed);
+    // Standard error holds the program's own line, and the toolkit said nothing.
+    const QStringList err_lines = QString::fromLocal8Bit(driver->err().mid(err_before)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(err_lines.size(), 1);
+    QVERIFY2(err_lines.first().startsWith(QLatin1String("ZOR read error ")), qPrintable(err_lines.first()));
+    QVERIFY2(toolkit_messages.isEmpty(), qPrintable(toolkit_messages.join(QLatin1Char('\n'))));
     auto *label = child<QLabel>("zor_state_lab");
     QCOMPARE(label->text(), QStringLiteral("Unknown"));
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
