@@ -124,6 +124,7 @@ void ZOR_status_fields::refresh()
 {
     const double now = wall_clock_now();
     show(age_label, state_age_field(last_good, down_since, now, poll_timer->interval()));
+    age_label->setVisible(!message_room.isActive());
     if (tracked && now < tracked_until) {
         show(zone_label, zone_exit_field(*tracked, now, tracked_until));
         zone_label->setVisible(!message_room.isActive());

@@ -36,9 +36,9 @@ ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, d
 // The two permanent fields at the right of the main window's status bar: the
 // age of the state (or since when the link is down) and, while the telescope
 // tracks a target it has reported, when that target leaves the zone. Both
-// are renewed every second from wall_clock_now(). The zone field steps aside
-// for 3 s whenever a status message comes, so that the message can be read
-// whole in a narrow window.
+// are renewed every second from wall_clock_now(). Both step aside for 3 s
+// whenever a status message comes, so that the message can be read whole in
+// a narrow window.
 class ZOR_status_fields : public QObject
 {
     Q_OBJECT

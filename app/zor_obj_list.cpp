@@ -2,6 +2,7 @@
 #include "ui_zor_obj_list.h"
 
 #include "app/link_settings.h"
+#include "app/message_history.h"
 #include "app/status_fields.h"
 #include "astro/angles.h"
 #include "base/diagnostics.h"
@@ -74,6 +75,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     get_from_timer = false;
     connect(get_timer, &QTimer::timeout, this, &ZOR_Obj_List::zor_get_timer);
     status_fields = new ZOR_status_fields(ui->statusbar, get_timer);
+    new ZOR_message_history(ui->statusbar);
 
     send_reply = nullptr;
     get_reply = nullptr;

@@ -316,6 +316,10 @@
         <translation>Состояния ещё нет</translation>
     </message>
     <message>
+        <source>No messages yet</source>
+        <translation>Сообщений ещё не было</translation>
+    </message>
+    <message>
         <source>In blind spot until %1 (%2)</source>
         <translation>У зенита (мёртвая зона) до %1 (%2)</translation>
     </message>

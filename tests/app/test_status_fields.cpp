@@ -66,6 +66,7 @@ private slots:
     void state_age_in_window();
     void zone_exit_in_window_data();
     void zone_exit_in_window();
+    void messages_readable();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -308,4 +309,40 @@ void TestStatusFields::zone_exit_in_window()
 }
 
 QTEST_MAIN(TestStatusFields)
+// A message has the status bar to itself for a while, is the bar's tooltip
+// in full for as long as it shows, and stays in the bar's history with the
+// time it came.
+void TestStatusFields::messages_readable()
+{
+    auto *bar = child<QStatusBar>("statusbar");
+    const QString host_text = QStringLiteral("ZOR TCS Web-host: 127.0.0.1:18471");
+    const QString refusal = QStringLiteral("Refused: Sirius (alf CMa) at Z = 86.2 deg, outside the working zone");
+    now = local_instant(3, 12, 5);
+    bar->showMessage(host_text);
+    now = local_instant(3, 12, 9);
+    bar->showMessage(refusal);
+    QVERIFY(age_label()->isHidden());
+    QVERIFY(zone_label()->isHidden());
+    QCOMPARE(bar->toolTip(), refusal);
+    QVERIFY(wait_until([&] { return age_label()->isVisible(); }, 4000));
+    QCOMPARE(bar->currentMessage(), refusal);
+    QCOMPARE(bar->toolTip(), refusal);
+
+    QStringList entries;
+    QTimer::singleShot(0, bar, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions())
+            entries << action->text();
+        menu->close();
+    });
+    emit bar->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY2(entries.size() >= 2, qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(entries.mid(0, 2), (QStringList{QStringLiteral("03:12:09  ") + refusal, QStringLiteral("03:12:05  ") + host_text}));
+
+    bar->clearMessage();
+    QVERIFY(bar->toolTip().isEmpty());
+}
+
 #include "test_status_fields.moc"
