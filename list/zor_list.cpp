@@ -7,6 +7,7 @@
 #include "list/lst_format.h"
 #include "list/lst_loader.h"
 #include "list/lst_line_item.h"
+#include "list/save_place.h"
 #include "plan/plan_texts.h"
 #include "sky/zor_sky.h"
 
@@ -17,6 +18,7 @@
 #include <QHelpEvent>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <QTextCodec>
 
@@ -261,8 +263,11 @@ void ZOR_list::save_list()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral(".lst(*.lst)"), tr("All files(*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("lst"));
-    if (!last_file.isNull())
-        dialog.selectFile(last_file);
+    const QString proposed = proposed_save_path(
+        last_file, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        [](const QString &folder) { return QFileInfo(folder).isWritable(); });
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     write_file(dialog.selectedFiles().first());

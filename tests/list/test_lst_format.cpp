@@ -1,4 +1,5 @@
 #include "list/lst_format.h"
+#include "list/save_place.h"
 
 #include <QtTest>
 
@@ -7,6 +8,8 @@ class TestLstFormat : public QObject
     Q_OBJECT
 
 private slots:
+    void save_place_data();
+    void save_place();
     void object_line_test_data();
     void object_line_test();
     void parse_data();
@@ -194,6 +197,32 @@ void TestLstFormat::written_lines_read_back()
     QCOMPARE(entry.ra, ra);
     QCOMPARE(entry.dec, dec);
     QCOMPARE(entry.epoch, read_epoch);
+}
+
+void TestLstFormat::save_place_data()
+{
+    QTest::addColumn<QString>("last_file");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("own folder") << "/home/obs/tonight.lst" << true << "/home/obs/tonight.lst";
+    QTest::newRow("sample from the documentation")
+        << "/usr/share/doc/zor-obj-list/examples/bright_stars.lst" << false << "/home/obs/Documents/bright_stars.lst";
+    QTest::newRow("nothing read or saved yet") << "" << false << "";
+}
+
+void TestLstFormat::save_place()
+{
+    QFETCH(QString, last_file);
+    QFETCH(bool, writable);
+    QFETCH(QString, proposed);
+    QString asked;
+    const QString path = proposed_save_path(last_file, QStringLiteral("/home/obs/Documents"), [&](const QString &folder) {
+        asked = folder;
+        return writable;
+    });
+    QCOMPARE(path, proposed);
+    if (!last_file.isEmpty())
+        QCOMPARE(asked, QFileInfo(last_file).absolutePath());
 }
 
 QTEST_APPLESS_MAIN(TestLstFormat)
