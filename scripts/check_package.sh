@@ -28,7 +28,12 @@ dpkg-deb -x "$deb" "$work/root"
 usr=$work/root/usr
 
 echo "-- desktop entry and metainfo"
-desktop-file-validate "$usr/share/applications/org.zor.ZOR_Obj_List.desktop"
+# Hints too: each is something a menu shows wrongly.
+validation=$(desktop-file-validate "$usr/share/applications/org.zor.ZOR_Obj_List.desktop" 2>&1)
+if [[ -n "$validation" ]]; then
+  echo "$validation" >&2
+  exit 1
+fi
 appstreamcli validate --no-net "$usr/share/metainfo/org.zor.ZOR_Obj_List.metainfo.xml"
 
 # Waits until a file holds a line matching a pattern.
