@@ -2,6 +2,7 @@
 
 #include "base/durations.h"
 #include "base/wall_clock.h"
+#include "gui/night_vision.h"
 #include "plan/plan_texts.h"
 #include "tcs/mode_policy.h"
 
@@ -17,10 +18,6 @@ namespace {
 const double overdue_margin_seconds = 5;
 const double exit_warning_seconds = 10 * 60;
 
-// Dark text on a red-orange ground: as plain by day as under night vision,
-// and still only red light at night.
-const QString warning_style = QStringLiteral(
-    "QLabel { color: black; background-color: rgb(224, 64, 32); font-weight: bold; padding: 0 3px; }");
 
 QString age_text(double age)
 {
@@ -137,7 +134,8 @@ void ZOR_status_fields::refresh()
 void ZOR_status_fields::show(QLabel *label, const ZOR_status_field &field)
 {
     label->setText(field.text);
-    const QString style = field.warning ? warning_style : QString();
+    // The label's own sheet sets its colours; its window tells whether it is night.
+    const QString style = field.warning ? warning_style_sheet(shows_night_vision(label->window())) : QString();
     if (label->styleSheet() != style)
         label->setStyleSheet(style);
 }

@@ -254,6 +254,19 @@ void ZOR_Obj_List::changeEvent(QEvent *event)
     for (QPushButton *button : {ui->zor_send_btn, ui->zor_stop_btn, ui->zor_slew_btn, ui->zor_host_btn})
         set_button_usable(button, button->isEnabled());
     ui->zor_show_pass_btn->setIcon(eye_icon(shows_night_vision(this)));
+    if (label_colors)
+        show_mode_colors(*label_colors);
+    status_fields->refresh();
+}
+
+void ZOR_Obj_List::show_mode_colors(const ZOR_mode_colors &day)
+{
+    label_colors = day;
+    if (shows_night_vision(this))
+        set_widget_colors(ui->zor_state_lab, night_vision_colour(day.text).name(),
+                          night_vision_colour(day.background).name());
+    else
+        set_widget_colors(ui->zor_state_lab, day.text, day.background);
 }
 
 void ZOR_Obj_List::on_actionViewZOR_triggered(bool checked)

@@ -4,6 +4,7 @@
 #include "gui/night_vision.h"
 #include "tcs/link_reply.h"
 #include "tcs/link_request.h"
+#include "tcs/mode_policy.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -109,6 +110,8 @@ private:
     void set_button_usable(QPushButton *button, bool usable);
     static void set_widget_colors(QWidget *widget, const QString &text_color,
                                   const QString &background_color);
+    // The mode label in a mode's colours, or in their night-vision reds.
+    void show_mode_colors(const ZOR_mode_colors &day);
 
     // tcs/zor_obj_list_link.cpp: the telescope link.
     void zor_get_request();
@@ -183,4 +186,6 @@ private:
     ZOR_about *about_window;
     ZOR_help *help_window;
     ZOR_night_vision night_vision;
+    // The mode colours the label shows by day, once it has shown any.
+    std::optional<ZOR_mode_colors> label_colors;
 };

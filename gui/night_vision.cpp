@@ -1,6 +1,9 @@
 #include "gui/night_vision.h"
 
+#include "gui/night_style.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
 
@@ -30,6 +33,27 @@ QPalette night_vision_palette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, dim_text);
     return palette;
+}
+
+QColor night_vision_colour(const QString &day_colour)
+{
+    static const struct
+    {
+        const char *name;
+        int red;
+    } shades[] = {{"black", 0},       {"blue", 45},       {"red", 95},     {"lightgray", 120},
+                  {"lightgreen", 145}, {"lightcyan", 165}, {"yellow", 200}, {"white", 225}};
+    int red = 130;
+    for (const auto &shade : shades)
+        if (day_colour.compare(QLatin1String(shade.name), Qt::CaseInsensitive) == 0)
+            red = shade.red;
+    return QColor(red, red / 5, red / 5);
+}
+
+QString warning_style_sheet(bool night)
+{
+    return night ? QStringLiteral("QLabel { color: black; background-color: rgb(150, 24, 12); font-weight: bold; padding: 0 3px; }")
+                 : QStringLiteral("QLabel { color: black; background-color: rgb(224, 64, 32); font-weight: bold; padding: 0 3px; }");
 }
 
 QImage night_vision_image(const QImage &picture, bool inverted)
@@ -62,9 +86,15 @@ void ZOR_night_vision::set(bool on)
     if (on) {
         day_palette = QApplication::palette();
         day_tooltip_palette = QToolTip::palette();
+        if (!style) {
+            style = new ZOR_night_style(QStyleFactory::create(QApplication::style()->objectName()));
+            QApplication::setStyle(style);
+        }
+        style->set_night(true);
         QToolTip::setPalette(night_vision_palette());
         QApplication::setPalette(night_vision_palette());
     } else {
+        style->set_night(false);
         QToolTip::setPalette(day_tooltip_palette);
         QApplication::setPalette(day_palette);
     }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+class ZOR_night_style;
 
 // Night vision: red light only, dim, on black, so that the observer's eyes
 // stay adapted to the dark.
@@ -16,6 +17,18 @@ QPalette night_vision_palette();
 // "color: black;" becomes a bright red, the unusable one's "color: gray;" a
 // dim red, so the two still differ at a glance; other sheets stay.
 QString night_vision_style_sheet(const QString &day_sheet);
+
+// A named colour of the mode label as night vision shows it: the label's
+// colours become shades of red, each name its own, so that every mode's pair
+// of text and ground still differs from every other's:
+//   Black 0, Blue 45, Red 95, Lightgray 120, LightGreen 145, LightCyan 165,
+//   Yellow 200, White 225 (the red channel; green and blue a fifth of it).
+// A name not in the list gets a middle red.
+QColor night_vision_colour(const QString &day_colour);
+
+// The status fields' warning look, by day or under night vision: dark bold
+// text on red-orange, or on a dim red.
+QString warning_style_sheet(bool night);
 
 // A picture in red only, as bright as its greys are light (inverted: true,
 // as they are dark, for pictures drawn dark on light).
@@ -32,6 +45,8 @@ public:
 
 private:
     bool active = false;
+    // Installed at the first night, kept afterwards: by day it changes nothing.
+    ZOR_night_style *style = nullptr;
     QPalette day_palette;
     QPalette day_tooltip_palette;
 };

@@ -119,8 +119,10 @@ ZOR_plan::Look ZOR_plan::night_look() const
         return Axis_look{text, text, with_colour(by_day.grid, QColor(64, 8, 6)),
                          with_colour(by_day.line, QColor(120, 20, 14))};
     };
-    return {QColor(8, 0, 0), QColor(30, 2, 0), axis_look(day.time_axis), axis_look(day.z_axis),
-            QColor(0, 0, 0, 70), QColor(140, 30, 10, 80), QColor(255, 40, 20, 90),
+    // The day a dim red, each darker Sun limit 30 % darker again, so that
+    // the four shades of night still tell apart in red light.
+    return {QColor(8, 0, 0), QColor(130, 16, 8), axis_look(day.time_axis), axis_look(day.z_axis),
+            QColor(0, 0, 0, 77), QColor(140, 30, 10, 80), QColor(255, 40, 20, 90),
             QColor(240, 64, 44), QColor(150, 24, 16), QColor(255, 56, 40)};
 }
 

@@ -233,7 +233,7 @@ void ZOR_Obj_List::show_state_ok(bool was_ok)
     state_age.restart();
     if (tel_mode != shown_mode) {
         if (const auto colors = mode_colors(tel_mode))
-            set_widget_colors(ui->zor_state_lab, colors->text, colors->background);
+            show_mode_colors(*colors);
         ui->zor_state_lab->setText(tel_mode);
         shown_mode = tel_mode;
     }
@@ -261,8 +261,7 @@ void ZOR_Obj_List::show_state_not_ok(bool was_ok, const QString &first_line)
         write_out_line(first_line);
     }
     plan_window->telescope_moved(false);
-    const ZOR_mode_colors colors = unknown_state_colors();
-    set_widget_colors(ui->zor_state_lab, colors.text, colors.background);
+    show_mode_colors(unknown_state_colors());
     show_mode_unknown();
     ui->zor_level_lab->setText(tr("Passwd Level = ? "));
     passwd_level = 0;

@@ -3,8 +3,10 @@
 #include "astro/angles.h"
 #include "base/wall_clock.h"
 #include "sky/zor_sky.h"
+#include "tcs/mode_policy.h"
 
 #include "canned_http_server.h"
+#include "modal_box_closer.h"
 #include "program_settings.h"
 #include "main_window_driver.h"
 #include "widget_lookup.h"
@@ -65,6 +67,9 @@ private slots:
     void every_window_red_on_black();
     void round_trip_restores_every_window();
     void button_sheets_follow_level();
+    void mode_colours_at_night();
+    void warning_field_at_night();
+    void icons_and_separators_at_night();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -145,11 +150,8 @@ void TestNightVision::every_window_red_on_black()
     const QPalette night = night_vision_palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text})
         QCOMPARE(top->palette().color(role), night.color(role));
-    // Red light only, on a dark ground, wherever nothing the observer must
-    // tell apart by colour is shown: the state label keeps its mode colours.
+    // Red light only, on a dark ground.
     const QImage image = picture(name.constData());
-    if (name == "ZOR_Obj_List")
-        return;
     int dark = 0;
     int red = 0;
     for (QRgb pixel : pixels(image)) {
@@ -202,10 +204,10 @@ void TestNightVision::button_sheets_follow_level()
     QCOMPARE(child<QPushButton>("zor_stop_btn")->styleSheet(), unusable);
     QVERIFY2(brightest_red(picture(send)) > brightest_red(picture(slew)) + 60,
              "usable and unusable buttons look alike");
-    // The state label keeps the mode's colours.
-    const QPalette state = child<QLabel>("zor_state_lab")->palette();
-    QCOMPARE(state.color(QPalette::WindowText), QColor(QStringLiteral("Blue")));
-    QCOMPARE(state.color(QPalette::Window), QColor(QStringLiteral("Yellow")));
+    // The state label shows the mode's colours as their reds.
+    const auto *state_label = child<QLabel>("zor_state_lab");
+    QCOMPARE(state_label->palette().color(QPalette::WindowText), night_vision_colour(QStringLiteral("Blue")));
+    QCOMPARE(state_label->palette().color(QPalette::Window), night_vision_colour(QStringLiteral("Yellow")));
 
     server.set_answers({CannedHttpServer::ok("State=Ok\nLevel=4\nTelMode=Stopped\n")});
     QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
@@ -213,9 +215,89 @@ void TestNightVision::button_sheets_follow_level()
     QCOMPARE(slew->styleSheet(), usable);
 
     night_vision()->trigger();
+    // By day, the mode's own colours again.
+    QCOMPARE(state_label->palette().color(QPalette::WindowText), QColor(QStringLiteral("Blue")));
+    QCOMPARE(state_label->palette().color(QPalette::Window), QColor(QStringLiteral("Yellow")));
     QCOMPARE(send->styleSheet(), QStringLiteral("color: black;"));
     QCOMPARE(slew->styleSheet(), QStringLiteral("color: black;"));
     QCOMPARE(child<QPushButton>("zor_host_btn")->styleSheet(), QStringLiteral("color: black;"));
+}
+
+// Under night vision every mode still has a look of its own, in red only.
+void TestNightVision::mode_colours_at_night()
+{
+    const QStringList modes = {"Stopped", "Stopping", "Pointing", "Waiting", "Seeking", "Tracking",
+                               "Correction", "Testing", "Manual", "Off"};
+    QList<ZOR_mode_colors> by_day;
+    for (const QString &mode : modes)
+        by_day << *mode_colors(mode);
+    by_day << unknown_state_colors();
+    QSet<QPair<QRgb, QRgb>> seen;
+    for (const ZOR_mode_colors &colours : qAsConst(by_day)) {
+        const QColor text = night_vision_colour(colours.text);
+        const QColor ground = night_vision_colour(colours.background);
+        for (const QColor &colour : {text, ground})
+            QVERIFY2(colour.green() <= colour.red() / 4 && colour.blue() <= colour.red() / 4, qPrintable(colour.name()));
+        // Text and ground differ enough to read.
+        QVERIFY2(std::abs(text.red() - ground.red()) >= 40, qPrintable(colours.text + QLatin1Char('/') + colours.background));
+        seen.insert({text.rgb(), ground.rgb()});
+    }
+    QCOMPARE(seen.size(), by_day.size());
+}
+
+// The warning fields take a dim red ground at night, and their own by day.
+void TestNightVision::warning_field_at_night()
+{
+    auto *age = child<QLabel>("zor_state_age_lab");
+    CannedHttpServer server;
+    server.set_answers({{500, "broken", CannedHttpServer::Kind::reply}});
+    ModalBoxCloser closer;
+    closer.arm();
+    driver->set_host(server.host());
+    QVERIFY(wait_until([&] { return closer.seen; }, 15000));
+    QCOMPARE(age->styleSheet(), warning_style_sheet(false));
+    night_vision()->trigger();
+    QCOMPARE(age->styleSheet(), warning_style_sheet(true));
+    QVERIFY(age->styleSheet().contains(QLatin1String("rgb(150, 24, 12)")));
+    night_vision()->trigger();
+    QCOMPARE(age->styleSheet(), warning_style_sheet(false));
+}
+
+// What the palette cannot reach: the warning box's icon turns red, and a
+// menu's separators stay visible on the dark ground.
+void TestNightVision::icons_and_separators_at_night()
+{
+    const auto has_colour = [](const QImage &image) {
+        for (QRgb pixel : pixels(image))
+            if (qAlpha(pixel) > 0 && (qGreen(pixel) > qRed(pixel) / 2 + 8 || qBlue(pixel) > qRed(pixel) / 2 + 8))
+                return true;
+        return false;
+    };
+    QMenu menu;
+    menu.addAction(QStringLiteral("Read"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Save"));
+    const auto separator_seen = [&] {
+        menu.ensurePolished();
+        menu.resize(menu.sizeHint());
+        const QImage image = menu.grab().toImage();
+        const QRect line = menu.actionGeometry(menu.actions().at(1));
+        const QRgb ground = image.pixel(2, line.top());
+        int brightest = 0;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            brightest = std::max(brightest, qGray(image.pixel(line.center().x(), y)));
+        return brightest >= qGray(ground) + 20;
+    };
+    QVERIFY(has_colour(QMessageBox(QMessageBox::Warning, QString(), QString()).iconPixmap().toImage()));
+
+    night_vision()->trigger();
+    QVERIFY(!has_colour(QMessageBox(QMessageBox::Warning, QString(), QString()).iconPixmap().toImage()));
+    const QIcon folder = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    QVERIFY(!has_colour(folder.pixmap(16, 16).toImage()));
+    QVERIFY(separator_seen());
+
+    night_vision()->trigger();
+    QVERIFY(has_colour(QMessageBox(QMessageBox::Warning, QString(), QString()).iconPixmap().toImage()));
 }
 
 QTEST_MAIN(TestNightVision)

@@ -5,6 +5,7 @@
 #include "plan/plan_texts.h"
 #include "plan/visibility.h"
 #include "plan/zor_plan.h"
+#include "gui/night_vision.h"
 #include "sky/zor_sky.h"
 
 #include "main_window_driver.h"
@@ -49,6 +50,7 @@ private slots:
     void time_moves_only_the_now_line();
     void language_switch();
     void list_tooltips();
+    void night_shades_tell_apart();
 
 private:
     QLineSeries *series(const char *name) const;
@@ -261,6 +263,46 @@ void TestPlan::list_tooltips()
     QCOMPARE(tooltip_at(0), QString());
     const ZOR_object *vega = objects.at(1);
     QCOMPARE(tooltip_at(1), visibility_answer(vega->ra_sec, vega->decl_arcsec, fixed_now));
+}
+
+// Under night vision the Sun's day and its four darker shades stay apart:
+// each a clear step darker red than the one before (sampled below the zone).
+void TestPlan::night_shades_tell_apart()
+{
+    ZOR_night_vision night_vision;
+    night_vision.set(true);
+    const auto day_again = qScopeGuard([&] { night_vision.set(false); });
+    plan->resize(900, 500);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    auto *view = plan->findChild<QChartView *>();
+    QChart *chart = view->chart();
+    const QImage image = view->grab().toImage();
+    const double from = std::floor(fixed_now / 3600) * 3600 - 3600;
+    const ZOR_sun_darkness darkness = sun_darkness(from, from + seconds_per_day);
+    const auto level_at = [&](double t) {
+        int level = 0;
+        for (const QVector<ZOR_interval> &below : darkness.below)
+            level += interval_at(below, t) != nullptr;
+        return level;
+    };
+    int previous_red = 256;
+    for (int level = 0; level <= darkness_levels; ++level) {
+        double t = from + 900;
+        while (t < from + seconds_per_day - 900
+               && (level_at(t - 900) != level || level_at(t) != level || level_at(t + 900) != level
+                   || std::fabs(t - fixed_now) < 1800))
+            t += 300;
+        QVERIFY2(t < from + seconds_per_day - 900, qPrintable(QStringLiteral("no level %1").arg(level)));
+        const QPointF position = chart->mapToPosition(QPointF(t * 1000, 85), series("zor_now"));
+        const QPoint pixel = view->mapFromScene(chart->mapToScene(position));
+        const QRgb colour = image.pixel(pixel);
+        QVERIFY2(qGreen(colour) < qRed(colour) / 2 + 8 && qBlue(colour) < qRed(colour) / 2 + 8, qPrintable(QColor(colour).name()));
+        // A quarter darker, and by a step the dark-adapted eye still sees.
+        QVERIFY2(qRed(colour) * 5 <= previous_red * 4 && qRed(colour) + 12 <= previous_red,
+                 qPrintable(QStringLiteral("level %1: red %2 after %3").arg(level).arg(qRed(colour)).arg(previous_red)));
+        previous_red = qRed(colour);
+    }
 }
 
 QTEST_MAIN(TestPlan)
