@@ -14,6 +14,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 supp="$root/tests/sanitizers"
+# Tests run side by side, each with a home of its own; many of them mostly
+# wait for the network or a timer.
+jobs=$(($(nproc) + 1))
 
 stage() {
   local name=$1 start=$SECONDS
@@ -37,7 +40,7 @@ fixed_layout() {
 
 plain() {
   "$root/scripts/build.sh" --all
-  (cd "$root/build" && ctest --output-on-failure --timeout 300 "$@")
+  (cd "$root/build" && ctest --output-on-failure --timeout 300 -j "$jobs" "$@")
 }
 
 package() {
@@ -55,7 +58,7 @@ address() {
     ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1 \
     LSAN_OPTIONS="suppressions=$supp/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    fixed_layout ctest --output-on-failure --timeout 900 -LE fuzz "$@")
+    fixed_layout ctest --output-on-failure --timeout 900 -j "$jobs" -LE fuzz "$@")
 }
 
 fuzz() {
@@ -73,7 +76,7 @@ thread() {
   cmake --build "$root/build-tsan" --parallel "$(nproc)" --target "${thread_tests[@]}"
   (cd "$root/build-tsan" &&
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp" \
-    fixed_layout ctest --output-on-failure --timeout 300 -L thread)
+    fixed_layout ctest --output-on-failure --timeout 300 -j "$jobs" -L thread)
 }
 
 quick=false
