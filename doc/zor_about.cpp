@@ -78,10 +78,8 @@ void ZOR_about::set_about_text()
 void ZOR_about::changeEvent(QEvent *event)
 {
     QTextEdit::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || night_vision == shows_night_vision(this))
-        return;
-    night_vision = !night_vision;
-    set_about_text();
+    if (night_vision_toggled(event, this, night_vision))
+        set_about_text();
 }
 
 void ZOR_about::resizeEvent(QResizeEvent *event)

@@ -3,6 +3,7 @@
 #include "gui/night_style.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
@@ -106,4 +107,12 @@ bool shows_night_vision(const QWidget *widget)
     const QPalette &palette = widget->palette();
     return palette.color(QPalette::Window) == night.color(QPalette::Window)
            && palette.color(QPalette::WindowText) == night.color(QPalette::WindowText);
+}
+
+bool night_vision_toggled(const QEvent *event, const QWidget *widget, bool &night)
+{
+    if (event->type() != QEvent::PaletteChange || night == shows_night_vision(widget))
+        return false;
+    night = !night;
+    return true;
 }

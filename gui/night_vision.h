@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QString>
 
+class QEvent;
 class QWidget;
 class ZOR_night_style;
 
@@ -53,3 +54,7 @@ private:
 
 // Whether a widget's palette is the night palette.
 bool shows_night_vision(const QWidget *widget);
+
+// For a window's changeEvent: whether this event turned night vision on or
+// off for the widget; night is the widget's own record of it, kept up to date.
+bool night_vision_toggled(const QEvent *event, const QWidget *widget, bool &night);

@@ -149,9 +149,8 @@ void ZOR_plan::apply_look()
 void ZOR_plan::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange || night_vision == shows_night_vision(this))
+    if (!night_vision_toggled(event, this, night_vision))
         return;
-    night_vision = !night_vision;
     apply_look();
     // The series take their colours when they are made.
     target_changed();
