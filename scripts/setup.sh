@@ -11,7 +11,7 @@ packages=(
   cmake g++ make pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5charts5-dev
   libcpp-httplib-dev liberfa-dev
-  fonts-dejavu-core
+  fonts-dejavu-core tzdata
 )
 # The package: CPack finds the libraries with dpkg-shlibdeps (dpkg-dev) and
 # the binaries with file.

@@ -47,7 +47,9 @@ ZOR_sim_settings read_sim_settings(const QString &path)
                 settings.access.levels.insert(password.trimmed(), level);
     }
     settings.access.unknown_level = file.value(QStringLiteral("levels/unknown"), 1).toInt();
-    settings.longitude_deg = file.value(QStringLiteral("site/longitude"), 0.0).toDouble();
+    const QVariant longitude = file.value(QStringLiteral("site/longitude"));
+    if (longitude.isValid() && !longitude.toString().trimmed().isEmpty())
+        settings.longitude_deg = longitude.toDouble();
     ZOR_sim_limits &limits = settings.limits;
     limits.max_speed_a = file.value(QStringLiteral("mount/speed_a"), limits.max_speed_a / 3600).toDouble() * 3600;
     limits.max_speed_z = file.value(QStringLiteral("mount/speed_z"), limits.max_speed_z / 3600).toDouble() * 3600;
@@ -77,7 +79,10 @@ ZOR_sim_service::ZOR_sim_service(const ZOR_sim_settings &settings)
 
 double ZOR_sim_service::advance_to(qint64 utc_ms)
 {
-    const double local = std::fmod(greenwich_sidereal_time(utc_ms) + settings.longitude_deg * 240 + seconds_per_day, seconds_per_day);
+    const double local =
+        settings.longitude_deg
+            ? std::fmod(greenwich_sidereal_time(utc_ms) + *settings.longitude_deg * 240 + seconds_per_day, seconds_per_day)
+            : sidereal_time_at_instant(double(utc_ms) / 1000);
     if (last_ms >= 0 && utc_ms > last_ms)
         telescope.advance((utc_ms - last_ms) / 1000.0, local);
     last_ms = std::max(last_ms, utc_ms);

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <optional>
+
 // Which password gives which level; a password not listed, or none, gets
 // unknown_level.
 struct ZOR_sim_access
@@ -19,7 +21,10 @@ struct ZOR_sim_settings
 {
     ZOR_sim_access access;
     ZOR_sim_limits limits;
-    double longitude_deg = 0;   // east positive
+    // Unset: the program's own sidereal clock, so that program and simulator
+    // agree in every time zone. Set (degrees, east positive): the Greenwich
+    // sidereal time plus this longitude, as a real site's clock would run.
+    std::optional<double> longitude_deg;
 };
 
 // Reads the simulator's INI file; keys it lacks keep their defaults.

@@ -1,6 +1,8 @@
 #include "sim_service.h"
 #include "sim_telescope.h"
 
+#include "astro/angles.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -14,6 +16,8 @@ ZOR_sim_settings test_settings()
     ZOR_sim_settings settings;
     settings.access.levels = {{"one", 1}, {"two", 2}, {"four", 4}};
     settings.access.unknown_level = 1;
+    // A real site's clock, so that the times below are the Greenwich ones.
+    settings.longitude_deg = 0.0;
     return settings;
 }
 
@@ -59,6 +63,7 @@ private slots:
     void log_masks_password_data();
     void log_masks_password();
     void settings_file();
+    void program_clock_by_default();
 };
 
 void TestSim::sidereal_time_data()
@@ -264,7 +269,7 @@ void TestSim::settings_file()
     QCOMPARE(settings.access.levels.value("bb"), 2);
     QCOMPARE(settings.access.levels.value("cc"), 4);
     QCOMPARE(settings.access.unknown_level, 0);
-    QCOMPARE(settings.longitude_deg, 15.0);
+    QCOMPARE(settings.longitude_deg, std::optional<double>(15.0));
     QCOMPARE(settings.limits.max_speed_a, 7200.0);
     QCOMPARE(settings.limits.max_speed_z, ZOR_sim_limits().max_speed_z);
 
@@ -275,6 +280,21 @@ void TestSim::settings_file()
         QVERIFY2(!passwords.isEmpty(), qPrintable(QString::number(level)));
         for (const QString &password : passwords)
             QVERIFY(password.size() >= 2);
+    }
+}
+
+// Without a longitude the simulator reports the program's own sidereal clock,
+// in whatever time zone both run (the test runs under several).
+void TestSim::program_clock_by_default()
+{
+    ZOR_sim_settings settings = read_sim_settings(QStringLiteral(ZOR_RUNTIME_DIR "/zor_tcs_sim.ini"));
+    QVERIFY(!settings.longitude_deg);
+    ZOR_sim_service service(settings);
+    for (const qint64 utc_ms : {qint64(1797543000000), qint64(1782900000000)}) {
+        const double reported = reply_values(service.state_reply(QString(), utc_ms)).value("Stime").toDouble() * 3600;
+        const double program = sidereal_time_at_instant(double(utc_ms) / 1000);
+        QVERIFY2(std::fabs(reported - program) < 0.01,
+                 qPrintable(QStringLiteral("%1 s against %2 s").arg(reported, 0, 'f', 3).arg(program, 0, 'f', 3)));
     }
 }
 
