@@ -5,7 +5,8 @@
 #      desktop entry, the metainfo, the unpacked programs);
 #   3. AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/, clang):
 #      the whole suite again, leak checking on; any report fails the test;
-#   4. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds;
+#   4. the fuzz targets of that build, each for ZOR_FUZZ_SECONDS (20) seconds,
+#      one per core at a time;
 #   5. ThreadSanitizer (build-tsan/): the tests labelled "thread", those of
 #      code that runs on more than one thread.
 # Arguments go to the ctest calls of stages 1 and 3 (for example
@@ -26,10 +27,13 @@ stage() {
   echo "== $name: done in $((SECONDS - start)) s"
 }
 
+# Checked builds optimise lightly and keep only line tables: enough for
+# readable reports, at a fraction of the full debug information's build time.
 checked_build() {
   local dir=$1
   shift
-  CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOR_TOOLS=OFF "$@" >/dev/null
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DZOR_TOOLS=OFF "$@" >/dev/null
 }
 
 # The sanitizers' runtimes of this clang expect the address layout of kernels
@@ -52,10 +56,11 @@ address() {
   checked_build build-asan -DZOR_SANITIZE=address,undefined -DZOR_FUZZ=ON \
     -DZOR_FUZZ_SECONDS="${ZOR_FUZZ_SECONDS:-20}"
   cmake --build "$root/build-asan" --parallel "$(nproc)"
-  # Whole stacks, so that the toolkit's known leaks can be told by where they
-  # were allocated (see the suppression file).
+  # Allocation stacks by frame pointers: the few frames above an allocation
+  # tell the toolkit's known leaks (see the suppression file); whole stacks
+  # would make every allocation many times slower.
   (cd "$root/build-asan" &&
-    ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1 \
+    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
     LSAN_OPTIONS="suppressions=$supp/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     fixed_layout ctest --output-on-failure --timeout 900 -j "$jobs" -LE fuzz "$@")
@@ -64,7 +69,7 @@ address() {
 fuzz() {
   (cd "$root/build-asan" &&
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    fixed_layout ctest --output-on-failure --timeout 300 -L fuzz)
+    fixed_layout ctest --output-on-failure --timeout 300 -j "$(nproc)" -L fuzz)
 }
 
 # The tests labelled "thread" in tests/CMakeLists.txt: those whose code runs
