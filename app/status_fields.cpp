@@ -4,6 +4,7 @@
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
 #include "plan/plan_texts.h"
+#include "plan/sky_clock.h"
 #include "tcs/mode_policy.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ namespace {
 
 const double overdue_margin_seconds = 5;
 const double exit_warning_seconds = 10 * 60;
+const double clock_tolerance_seconds = 30;
 
 
 QString age_text(double age)
@@ -70,15 +72,33 @@ ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, d
     return {text.arg(clock_text(exit), wait_text(now, exit)), exit - now < exit_warning_seconds};
 }
 
+ZOR_status_field clock_difference_field(std::optional<double> offset)
+{
+    if (!offset || std::fabs(*offset) <= clock_tolerance_seconds)
+        return {};
+    const qint64 seconds = qint64(std::llround(std::fabs(*offset)));
+    const QString difference =
+        seconds >= 3600 ? QCoreApplication::translate("ZOR_Obj_List", "%1 h %2 min %3 s")
+                              .arg(seconds / 3600)
+                              .arg(seconds % 3600 / 60)
+                              .arg(seconds % 60)
+                        : QCoreApplication::translate("ZOR_Obj_List", "%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return {QCoreApplication::translate("ZOR_Obj_List", "Computer clock differs from the telescope by %1").arg(difference),
+            true};
+}
+
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)
     : QObject(status_bar), age_label(new QLabel(status_bar)), zone_label(new QLabel(status_bar)),
-      poll_timer(poll_timer)
+      clock_label(new QLabel(status_bar)), poll_timer(poll_timer)
 {
     age_label->setObjectName(QStringLiteral("zor_state_age_lab"));
     zone_label->setObjectName(QStringLiteral("zor_zone_exit_lab"));
+    clock_label->setObjectName(QStringLiteral("zor_clock_lab"));
+    status_bar->addPermanentWidget(clock_label);
     status_bar->addPermanentWidget(zone_label);
     status_bar->addPermanentWidget(age_label);
     zone_label->hide();
+    clock_label->hide();
     tick.setInterval(durations().status_tick_ms);
     connect(&tick, &QTimer::timeout, this, &ZOR_status_fields::refresh);
     tick.start();
@@ -122,6 +142,9 @@ void ZOR_status_fields::refresh()
     const double now = wall_clock_now();
     show(age_label, state_age_field(last_good, down_since, now, poll_timer->interval()));
     age_label->setVisible(!message_room.isActive());
+    const ZOR_status_field clock = clock_difference_field(telescope_clock_offset());
+    show(clock_label, clock);
+    clock_label->setVisible(!clock.text.isEmpty() && !message_room.isActive());
     if (tracked && now < tracked_until) {
         show(zone_label, zone_exit_field(*tracked, now, tracked_until));
         zone_label->setVisible(!message_room.isActive());

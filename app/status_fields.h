@@ -33,6 +33,11 @@ ZOR_status_field state_age_field(std::optional<double> last_good, std::optional<
 // target is not in the zone at all.
 ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, double until);
 
+// Whether the computer's sidereal clock differs from the telescope's, from
+// the difference (telescope minus computer, seconds of time) while the link
+// reports it: a warning beyond 30 s, empty (no field) otherwise.
+ZOR_status_field clock_difference_field(std::optional<double> offset);
+
 // The two permanent fields at the right of the main window's status bar: the
 // age of the state (or since when the link is down) and, while the telescope
 // tracks a target it has reported, when that target leaves the zone. Both
@@ -64,6 +69,7 @@ private:
 
     QLabel *age_label;
     QLabel *zone_label;
+    QLabel *clock_label;
     const QTimer *poll_timer;
     QTimer tick;
     QTimer message_room;

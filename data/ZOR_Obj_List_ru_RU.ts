@@ -320,6 +320,18 @@
         <translation>Сообщений ещё не было</translation>
     </message>
     <message>
+        <source>Computer clock differs from the telescope by %1</source>
+        <translation>Часы компьютера расходятся с телескопом на %1</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min %3 s</source>
+        <translation>%1 ч %2 мин %3 с</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 мин %2 с</translation>
+    </message>
+    <message>
         <source>In blind spot until %1 (%2)</source>
         <translation>У зенита (мёртвая зона) до %1 (%2)</translation>
     </message>
@@ -472,8 +484,16 @@
         <translation>Видимость ZOR</translation>
     </message>
     <message>
-        <source>Local time</source>
-        <translation>Местное время</translation>
+        <source>Local time, %1</source>
+        <translation>Местное время, %1</translation>
+    </message>
+    <message>
+        <source>sidereal time from the telescope</source>
+        <translation>звёздное время телескопа</translation>
+    </message>
+    <message>
+        <source>sidereal time from this computer&apos;s clock and time zone</source>
+        <translation>звёздное время по часам и часовому поясу этого компьютера</translation>
     </message>
     <message>
         <source>Zenith distance, degrees</source>

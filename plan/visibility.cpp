@@ -1,5 +1,7 @@
 #include "plan/visibility.h"
 
+#include "plan/sky_clock.h"
+
 #include <erfa.h>
 #include <erfam.h>
 
@@ -51,7 +53,7 @@ template<typename Test> QVector<ZOR_interval> intervals(double from, double to, 
 // between them Z only grows or only shrinks.
 QVector<double> meridian_passages(double ra_sec, double from, double to)
 {
-    double to_transit = std::fmod(ra_sec - sidereal_time_at_instant(from), seconds_per_day);
+    double to_transit = std::fmod(ra_sec - planner_sidereal_time_at(from), seconds_per_day);
     if (to_transit < 0)
         to_transit += seconds_per_day;
     QVector<double> passages;
@@ -66,7 +68,7 @@ QVector<double> meridian_passages(double ra_sec, double from, double to)
 double sun_z(double instant)
 {
     const ZOR_sun_position sun = sun_position(instant);
-    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, sidereal_time_at_instant(instant));
+    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, planner_sidereal_time_at(instant));
 }
 
 } // namespace
@@ -105,7 +107,7 @@ ZOR_sun_position sun_position(double instant)
 
 double target_z_at(double ra_sec, double decl_arcsec, double instant)
 {
-    return zenith_distance_at(ra_sec, decl_arcsec, sidereal_time_at_instant(instant));
+    return zenith_distance_at(ra_sec, decl_arcsec, planner_sidereal_time_at(instant));
 }
 
 QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step)

@@ -5,12 +5,11 @@
 
 #include <QVector>
 
-
 // When a target can be observed: the working zone of the alt-azimuth mount
 // (5° < Z < 80°), the blind spot at the zenith (Z ≤ 5°), and the Sun's
 // twilights. Instants are seconds since 1970-01-01 00:00 UTC; the sidereal
-// time is the program's own sidereal clock, so that these answers agree with
-// the sky view and the "stime=" line.
+// time is the planner's (plan/sky_clock.h): the program's own clock,
+// corrected by the telescope's while the link reports it.
 
 // The Sun's apparent geocentric R.A. (seconds of time) and Decl. (arcseconds),
 // true equator and equinox of date.

@@ -7,6 +7,7 @@
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
 #include "plan/plan_texts.h"
+#include "plan/sky_clock.h"
 #include "sky/zor_sky.h"
 
 #include <QCursor>
@@ -88,7 +89,7 @@ ZOR_plan::~ZOR_plan()
 void ZOR_plan::retranslateUi()
 {
     ui->retranslateUi(this);
-    time_axis->setTitleText(tr("Local time"));
+    show_clock_caption();
     z_axis->setTitleText(tr("Zenith distance, degrees"));
     show_answer();
 }
@@ -96,8 +97,25 @@ void ZOR_plan::retranslateUi()
 void ZOR_plan::telescope_moved(bool reported)
 {
     telescope_reported = reported;
-    if (isVisible())
+    if (!isVisible())
+        return;
+    if (clock_changed())
+        rebuild();
+    else
         show_telescope();
+}
+
+void ZOR_plan::show_clock_caption()
+{
+    time_axis->setTitleText(tr("Local time, %1").arg(planner_clock_text()));
+}
+
+bool ZOR_plan::clock_changed() const
+{
+    const std::optional<double> offset = telescope_clock_offset();
+    if (bool(offset) != bool(plotted_offset))
+        return true;
+    return offset && std::fabs(*offset - *plotted_offset) > 1;
 }
 
 ZOR_plan::Look ZOR_plan::day_look() const
@@ -213,7 +231,10 @@ void ZOR_plan::rebuild()
     // hours before now, and the Sun's shades, the same for every target, are
     // kept meanwhile.
     const double now = wall_clock_now();
-    const bool sun_known = plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour;
+    const bool sun_known =
+        plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour && !clock_changed();
+    plotted_offset = telescope_clock_offset();
+    show_clock_caption();
     if (!sun_known) {
         // From the start of the hour before now, so that the ticks fall on whole hours.
         plot_from = std::floor(now / hour) * hour - hour;
@@ -269,7 +290,7 @@ void ZOR_plan::rebuild()
 void ZOR_plan::minute_tick()
 {
     const double now = wall_clock_now();
-    if (now < plot_from || now > plot_from + 2 * hour) {
+    if (now < plot_from || now > plot_from + 2 * hour || clock_changed()) {
         rebuild();
         return;
     }
@@ -303,7 +324,7 @@ void ZOR_plan::show_point_text(const QPointF &point, bool inside)
         return;
     }
     const double instant = point.x() / 1000;
-    const QString sidereal = QString::fromLatin1(format_hms(sidereal_time_at_instant(instant))).left(5);
+    const QString sidereal = QString::fromLatin1(format_hms(planner_sidereal_time_at(instant))).left(5);
     QToolTip::showText(QCursor::pos(),
                        tr("%1, sidereal time %2: Z = %3°")
                            .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")),

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 class ZOR_object;
 class ZOR_sky;
 
@@ -79,6 +81,10 @@ private:
     void target_changed();
     void rebuild();
     void minute_tick();
+    // Whether the planner's clock moved off the one the plot was made with.
+    bool clock_changed() const;
+    // The time axis says which sidereal clock the plot follows.
+    void show_clock_caption();
     void show_answer();
     void show_telescope();
     void show_point_text(const QPointF &point, bool inside);
@@ -94,6 +100,7 @@ private:
     Look day;
     double plot_from = 0;
     double plot_to = 0;
+    std::optional<double> plotted_offset;
     ZOR_sun_darkness darkness;
     QTimer minute_timer;
 

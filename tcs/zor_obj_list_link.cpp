@@ -8,6 +8,8 @@
 #include "astro/angles.h"
 #include "base/diagnostics.h"
 #include "base/durations.h"
+#include "base/wall_clock.h"
+#include "plan/sky_clock.h"
 #include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
 #include "tcs/mode_policy.h"
@@ -159,6 +161,9 @@ void ZOR_Obj_List::zor_get_finish()
         const ZOR_state_reply state = parse_state_reply(reply->readAll());
         first_line = state.first_line;
         apply_state_reply(state);
+        // The planner keeps the telescope's sidereal clock.
+        if (state_ok && state.sidereal_time)
+            telescope_sidereal_time_reported(wall_clock_now(), *state.sidereal_time);
         std::optional<ZOR_status_fields::Target> target;
         if (state.ra2000 && state.dec2000)
             target = ZOR_status_fields::Target{telescope->ra_sec, telescope->decl_arcsec};

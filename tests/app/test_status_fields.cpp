@@ -4,6 +4,7 @@
 #include "astro/site.h"
 #include "base/wall_clock.h"
 #include "plan/plan_texts.h"
+#include "plan/sky_clock.h"
 
 #include "canned_http_server.h"
 #include "modal_box_closer.h"
@@ -67,6 +68,9 @@ private slots:
     void zone_exit_in_window_data();
     void zone_exit_in_window();
     void messages_readable();
+    void clock_difference_data();
+    void clock_difference();
+    void clock_field_in_window();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -184,6 +188,7 @@ void TestStatusFields::init()
 
 void TestStatusFields::cleanup()
 {
+    forget_telescope_clock();
     driver->close_window();
     window = nullptr;
     driver.reset();
@@ -343,6 +348,52 @@ void TestStatusFields::messages_readable()
 
     bar->clearMessage();
     QVERIFY(bar->toolTip().isEmpty());
+}
+
+void TestStatusFields::clock_difference_data()
+{
+    QTest::addColumn<std::optional<double>>("offset");
+    QTest::addColumn<QString>("text");
+    const std::optional<double> none;
+    QTest::newRow("no telescope clock") << none << "";
+    QTest::newRow("within 30 s") << std::optional<double>(-30) << "";
+    QTest::newRow("just beyond") << std::optional<double>(31) << "Computer clock differs from the telescope by 0 min 31 s";
+    QTest::newRow("a time zone's worth") << std::optional<double>(-10790)
+                                         << "Computer clock differs from the telescope by 2 h 59 min 50 s";
+    QTest::newRow("a longitude's worth") << std::optional<double>(885)
+                                         << "Computer clock differs from the telescope by 14 min 45 s";
+}
+
+void TestStatusFields::clock_difference()
+{
+    QFETCH(std::optional<double>, offset);
+    QFETCH(QString, text);
+    QCOMPARE(clock_difference_field(offset), (ZOR_status_field{text, !text.isEmpty()}));
+}
+
+// A state reply whose sidereal time is far off the computer's clock raises
+// the warning; one close to it takes it away; one without it changes nothing.
+void TestStatusFields::clock_field_in_window()
+{
+    auto *clock = child<QLabel>("zor_clock_lab");
+    QVERIFY(clock->isHidden());
+    const auto stime = [&](double offset) {
+        const double sidereal = std::fmod(sidereal_time_at_instant(now) + offset + seconds_per_day, seconds_per_day);
+        return QByteArray("Stime=") + QByteArray::number(sidereal / 3600, 'f', 6) + "\n";
+    };
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped", stime(3 * hour)))});
+    QVERIFY(get_state([&] { return !clock->text().isEmpty(); }));
+    QCOMPARE(clock->text(), QStringLiteral("Computer clock differs from the telescope by 3 h 0 min 0 s"));
+    QVERIFY(wait_until([&] { return clock->isVisible(); }, 4000));
+    QVERIFY(looks_warning(clock));
+
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Waiting"))});
+    QVERIFY(get_state([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Waiting"); }));
+    QCOMPARE(clock->text(), QStringLiteral("Computer clock differs from the telescope by 3 h 0 min 0 s"));
+
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped", stime(10)))});
+    QVERIFY(get_state([&] { return clock->text().isEmpty(); }));
+    QVERIFY(clock->isHidden());
 }
 
 #include "test_status_fields.moc"

@@ -3,6 +3,7 @@
 #include "base/wall_clock.h"
 #include "list/zor_list.h"
 #include "plan/plan_texts.h"
+#include "plan/sky_clock.h"
 #include "plan/visibility.h"
 #include "plan/zor_plan.h"
 #include "gui/night_vision.h"
@@ -12,6 +13,7 @@
 
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtTest>
 #include <QtWidgets>
@@ -51,6 +53,7 @@ private slots:
     void language_switch();
     void list_tooltips();
     void night_shades_tell_apart();
+    void plot_follows_the_telescope_clock();
 
 private:
     QLineSeries *series(const char *name) const;
@@ -83,6 +86,7 @@ void TestPlan::init()
 
 void TestPlan::cleanup()
 {
+    forget_telescope_clock();
     plan.reset();
     joined.reset();
     qDeleteAll(objects);
@@ -303,6 +307,41 @@ void TestPlan::night_shades_tell_apart()
                  qPrintable(QStringLiteral("level %1: red %2 after %3").arg(level).arg(qRed(colour)).arg(previous_red)));
         previous_red = qRed(colour);
     }
+}
+
+// A telescope whose sidereal clock is 3 h off the computer's: the plot is
+// drawn by the telescope's clock and says so, and by the computer's again
+// once the planner has gone back to it.
+void TestPlan::plot_follows_the_telescope_clock()
+{
+    read(" 05 55 10.3  : +07 24 25   ; 2000.0 # Betelgeuse\n");
+    sky->select_row(0);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    const ZOR_object *target = objects.first();
+    auto *time_axis = qobject_cast<QDateTimeAxis *>(plan->findChild<QChartView *>()->chart()->axes(Qt::Horizontal).first());
+    QVERIFY(time_axis);
+    QVERIFY(time_axis->titleText().contains(QLatin1String("this computer's clock")));
+
+    const double offset = 3 * 3600;
+    telescope_sidereal_time_reported(fixed_now, std::fmod(sidereal_time_at_instant(fixed_now) + offset, seconds_per_day));
+    plan->telescope_moved(true);
+    QVERIFY2(time_axis->titleText().contains(QLatin1String("from the telescope")), qPrintable(time_axis->titleText()));
+    const QVector<QPointF> points = series("zor_curve")->pointsVector();
+    for (const int i : {0, 100, 288}) {
+        const double t = points.at(i).x() / 1000;
+        const double sidereal = std::fmod(sidereal_time_at_instant(t) + offset, seconds_per_day);
+        QVERIFY(std::fabs(points.at(i).y() - zenith_distance_at(target->ra_sec, target->decl_arcsec, sidereal) / 3600) < 1e-6);
+    }
+    QCOMPARE(answer(), visibility_answer(target->ra_sec, target->decl_arcsec, fixed_now));
+
+    forget_telescope_clock();
+    plan->telescope_moved(false);
+    QVERIFY(time_axis->titleText().contains(QLatin1String("this computer's clock")));
+    const QPointF first = series("zor_curve")->pointsVector().first();
+    QVERIFY(std::fabs(first.y()
+                      - zenith_distance_at(target->ra_sec, target->decl_arcsec, sidereal_time_at_instant(first.x() / 1000)) / 3600)
+            < 1e-9);
 }
 
 QTEST_MAIN(TestPlan)

@@ -1,6 +1,8 @@
 #include "astro/angles.h"
 #include "astro/site.h"
+#include "plan/sky_clock.h"
 #include "plan/visibility.h"
+#include "base/wall_clock.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -83,6 +85,8 @@ private slots:
     void sun_against_almanac_data();
     void sun_against_almanac();
     void sunset_and_twilight();
+    void telescope_clock_data();
+    void telescope_clock();
 };
 
 // The plot, the sky view and the "stime=" line read one clock.
@@ -236,6 +240,49 @@ void TestVisibility::sunset_and_twilight()
                                 }));
         }
     }
+}
+
+// The planner follows the telescope's sidereal clock for a while after it
+// reported it, then the computer's again.
+void TestVisibility::telescope_clock_data()
+{
+    QTest::addColumn<double>("reported_offset");   // telescope minus computer, as reported
+    QTest::addColumn<double>("later");             // seconds after the report
+    QTest::addColumn<bool>("in_use");
+    QTest::addColumn<double>("offset");            // as the planner uses it
+    QTest::newRow("3 h ahead") << 10800.0 << 0.0 << true << 10800.0;
+    QTest::newRow("3 h behind") << -10800.0 << 60.0 << true << -10800.0;
+    QTest::newRow("just across midnight") << seconds_per_day - 10.0 << 0.0 << true << -10.0;
+    QTest::newRow("still held") << 885.0 << telescope_clock_hold_seconds - 1 << true << 885.0;
+    QTest::newRow("no longer reported") << 885.0 << telescope_clock_hold_seconds + 1 << false << 0.0;
+}
+
+void TestVisibility::telescope_clock()
+{
+    QFETCH(double, reported_offset);
+    QFETCH(double, later);
+    QFETCH(bool, in_use);
+    QFETCH(double, offset);
+    const double reported_at = utc(2026, 12, 17, 22, 0);
+    double now = reported_at;
+    set_wall_clock([&] { return now; });
+    const double own = sidereal_time_at_instant(reported_at);
+    telescope_sidereal_time_reported(reported_at, std::fmod(own + reported_offset + day, day));
+    now = reported_at + later;
+    QCOMPARE(bool(telescope_clock_offset()), in_use);
+    if (in_use)
+        QVERIFY2(std::fabs(*telescope_clock_offset() - offset) < 1e-6, qPrintable(QString::number(*telescope_clock_offset())));
+    const double t = reported_at + 3600;
+    double expected = std::fmod(sidereal_time_at_instant(t) + offset + day, day);
+    QVERIFY2(std::fabs(planner_sidereal_time_at(t) - expected) < 1e-6, qPrintable(QString::number(planner_sidereal_time_at(t))));
+    // Every answer of the planner moves with its clock.
+    const double ra = std::fmod(expected + day, day);   // culminating at t by the planner's clock
+    const ZOR_visibility visibility = target_visibility(ra, 20 * 3600, t - 6 * 3600, t + 6 * 3600);
+    QVERIFY2(std::fabs(visibility.culmination - t) < 2, qPrintable(QString::number(visibility.culmination - t)));
+    QCOMPARE(planner_clock_text().contains(QLatin1String("telescope")), in_use);
+    forget_telescope_clock();
+    set_wall_clock({});
+    QVERIFY(!telescope_clock_offset());
 }
 
 QTEST_APPLESS_MAIN(TestVisibility)

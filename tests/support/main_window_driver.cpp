@@ -9,6 +9,23 @@
 #include <QStatusBar>
 #include <QTest>
 
+namespace {
+
+QtMessageHandler passed_on = nullptr;
+
+// The offscreen platform notes every change of a window's size hints (a
+// status field that appears, a box); a desktop does not, and the note would
+// land between the program's own lines in the test log.
+void without_offscreen_notes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (passed_on)
+        passed_on(type, context, message);
+}
+
+} // namespace
+
 ZOR_durations test_durations()
 {
     ZOR_durations shortened;
@@ -21,8 +38,11 @@ ZOR_durations test_durations()
     return shortened;
 }
 
-MainWindowDriver::MainWindowDriver(bool shown) : capture(new StdCapture), main_window(new ZOR_Obj_List)
+MainWindowDriver::MainWindowDriver(bool shown)
+    : previous_handler(qInstallMessageHandler(without_offscreen_notes)), capture(new StdCapture),
+      main_window(new ZOR_Obj_List)
 {
+    passed_on = previous_handler;
     if (!shown)
         return;
     main_window->show();
@@ -33,6 +53,7 @@ MainWindowDriver::MainWindowDriver(bool shown) : capture(new StdCapture), main_w
 MainWindowDriver::~MainWindowDriver()
 {
     close_window();
+    qInstallMessageHandler(previous_handler);
 }
 
 void MainWindowDriver::close_window()

@@ -4,6 +4,7 @@
 #include "widget_lookup.h"
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <memory>
@@ -49,6 +50,7 @@ public:
     void close_window();
 
 private:
+    QtMessageHandler previous_handler;
     std::unique_ptr<StdCapture> capture;
     ZOR_Obj_List *main_window = nullptr;
 };

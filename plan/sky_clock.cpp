@@ -1,0 +1,65 @@
+#include "plan/sky_clock.h"
+
+#include "astro/angles.h"
+#include "astro/site.h"
+#include "base/wall_clock.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+struct Report
+{
+    double instant = 0;
+    double offset = 0;
+};
+
+std::optional<Report> &last_report()
+{
+    static std::optional<Report> report;
+    return report;
+}
+
+} // namespace
+
+void telescope_sidereal_time_reported(double instant, double sidereal_sec)
+{
+    double offset = std::fmod(sidereal_sec - sidereal_time_at_instant(instant), seconds_per_day);
+    if (offset > seconds_per_day / 2)
+        offset -= seconds_per_day;
+    else if (offset <= -seconds_per_day / 2)
+        offset += seconds_per_day;
+    last_report() = Report{instant, offset};
+}
+
+void forget_telescope_clock()
+{
+    last_report().reset();
+}
+
+std::optional<double> telescope_clock_offset()
+{
+    const auto &report = last_report();
+    if (!report || wall_clock_now() - report->instant > telescope_clock_hold_seconds)
+        return std::nullopt;
+    return report->offset;
+}
+
+double planner_sidereal_time_at(double instant)
+{
+    const double own = sidereal_time_at_instant(instant);
+    const std::optional<double> offset = telescope_clock_offset();
+    if (!offset)
+        return own;
+    const double corrected = std::fmod(own + *offset + seconds_per_day, seconds_per_day);
+    return corrected < 0 ? corrected + seconds_per_day : corrected;
+}
+
+QString planner_clock_text()
+{
+    return telescope_clock_offset()
+               ? QCoreApplication::translate("ZOR_plan", "sidereal time from the telescope")
+               : QCoreApplication::translate("ZOR_plan", "sidereal time from this computer's clock and time zone");
+}
