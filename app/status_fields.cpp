@@ -1,5 +1,7 @@
 #include "app/status_fields.h"
 
+#include "astro/apparent.h"
+
 #include "base/durations.h"
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
@@ -122,9 +124,13 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
         down_since.reset();
     }
     tracked.reset();
-    if (ok && target && tracking_mode(mode)) {
+    // The reply's coordinates are J2000: brought to the date first.
+    const std::optional<ZOR_place> of_date =
+        ok && target && tracking_mode(mode) ? place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, now)
+                                            : std::nullopt;
+    if (of_date) {
         tracked_until = now + seconds_per_day;
-        tracked = target_visibility(target->ra_sec, target->decl_arcsec, now, tracked_until);
+        tracked = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, tracked_until);
     }
     refresh();
 }

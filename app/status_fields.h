@@ -57,8 +57,8 @@ public:
         double ra_sec = 0;
         double decl_arcsec = 0;
     };
-    // A state reply: ok is the state's own verdict; target: the coordinates
-    // the reply carried, if any, for the mode it reported.
+    // A state reply: ok is the state's own verdict; target: the J2000
+    // coordinates the reply carried, if any, for the mode it reported.
     void state_reply(bool ok, const QString &mode, std::optional<Target> target);
     void request_failed();
     // Renews both texts now (also after a change of language).

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < target_count; ++i)
-            sink = sink + visibility_answer(i * 43.1, (i % 170 - 85) * 3600.0, now).size();
+            sink = sink + visibility_answer(i * 43.1, (i % 170 - 85) * 3600.0, 2000.0, now).size();
         return timer.nsecsElapsed() / 1e6 / target_count;
     });
     const double z_ms = median_ms(5, [&] {

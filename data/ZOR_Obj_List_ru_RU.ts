@@ -488,6 +488,10 @@
         <translation>Местное время, %1</translation>
     </message>
     <message>
+        <source>Not available: the epoch or the date is outside the years the models hold for</source>
+        <translation>Недоступно: эпоха или дата вне лет, для которых верны модели</translation>
+    </message>
+    <message>
         <source>sidereal time from the telescope</source>
         <translation>звёздное время телескопа</translation>
     </message>

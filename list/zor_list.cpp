@@ -48,7 +48,7 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
     }
     const ZOR_object *object = objects->at(row);
     QToolTip::showText(help->globalPos(),
-                       visibility_answer(object->ra_sec, object->decl_arcsec, wall_clock_now()),
+                       visibility_answer(*object, wall_clock_now()),
                        ui->zor_obj_lst->viewport());
     return true;
 }

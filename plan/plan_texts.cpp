@@ -1,5 +1,8 @@
 #include "plan/plan_texts.h"
 
+#include "astro/apparent.h"
+#include "astro/zor_object.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -46,8 +49,18 @@ QString visibility_answer(const ZOR_visibility &visibility, double now, double u
     return QCoreApplication::translate("ZOR_plan", "Not in the zone in the next 24 hours");
 }
 
-QString visibility_answer(double ra_sec, double decl_arcsec, double now)
+QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, double now)
 {
+    const std::optional<ZOR_place> of_date = place_of_date(ra_sec, decl_arcsec, epoch, now);
+    if (!of_date)
+        return QCoreApplication::translate("ZOR_plan", "Not available: the epoch or the date is outside the years "
+                                                       "the models hold for");
     const double until = now + seconds_per_day;
-    return visibility_answer(target_visibility(ra_sec, decl_arcsec, now, until), now, until);
+    return visibility_answer(target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, until), now, until);
+}
+
+QString visibility_answer(const ZOR_object &target, double now)
+{
+    const std::optional<double> epoch = epoch_year(target.epoch_str);
+    return visibility_answer(target.ra_sec, target.decl_arcsec, epoch ? *epoch : std::nan(""), now);
 }

@@ -2,6 +2,8 @@
 
 #include "plan/outlook.h"
 
+class ZOR_object;
+
 #include <QString>
 
 // The planner's words, translated in the context ZOR_plan; times in the
@@ -11,8 +13,12 @@
 // from its visibility between now and until.
 QString visibility_answer(const ZOR_visibility &visibility, double now, double until);
 
-// The same for an R.A. and Decl. over the next 24 hours from now.
-QString visibility_answer(double ra_sec, double decl_arcsec, double now);
+// The same for catalogue coordinates of an epoch (a year; 2000.0 for J2000)
+// over the next 24 hours from now, brought to the date first; an epoch or a
+// date outside the models' range gets "not available".
+QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, double now);
+// For a list record, with the epoch of its line.
+QString visibility_answer(const ZOR_object &target, double now);
 
 // Pieces that other displays share: the local time of an instant as "HH:mm"
 // and the wait until it as "in 12 min" or "in 1 h 05 min".

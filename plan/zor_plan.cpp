@@ -2,6 +2,7 @@
 #include "ui_zor_plan.h"
 
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/zor_object.h"
 #include "base/durations.h"
 #include "base/wall_clock.h"
@@ -258,11 +259,17 @@ void ZOR_plan::rebuild()
     blind->setObjectName(QStringLiteral("zor_blind_spot"));
     added << zone << blind;
 
-    if (const ZOR_object *target = selected_object()) {
+    const ZOR_object *target = selected_object();
+    const std::optional<double> epoch = target ? epoch_year(target->epoch_str) : std::nullopt;
+    // The place of date at now serves the whole day: it moves by well under
+    // an arcsecond in a day.
+    const std::optional<ZOR_place> of_date =
+        epoch ? place_of_date(target->ra_sec, target->decl_arcsec, *epoch, now) : std::nullopt;
+    if (of_date) {
         auto *curve = new QLineSeries;
         curve->setObjectName(QStringLiteral("zor_curve"));
         for (const ZOR_z_sample &sample :
-             zenith_distance_curve(target->ra_sec, target->decl_arcsec, plot_from, plot_to, curve_step_seconds))
+             zenith_distance_curve(of_date->ra_sec, of_date->decl_arcsec, plot_from, plot_to, curve_step_seconds))
             *curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
         curve->setPen(QPen(colours.curve, 2));
         connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
@@ -303,7 +310,7 @@ void ZOR_plan::minute_tick()
 void ZOR_plan::show_answer()
 {
     const ZOR_object *target = selected_object();
-    ui->zor_answer_lab->setText(target ? visibility_answer(target->ra_sec, target->decl_arcsec, wall_clock_now())
+    ui->zor_answer_lab->setText(target ? visibility_answer(*target, wall_clock_now())
                                        : tr("Select an object in the list or on the sky"));
 }
 

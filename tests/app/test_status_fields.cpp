@@ -1,6 +1,7 @@
 #include "app/status_fields.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/site.h"
 #include "base/wall_clock.h"
 #include "plan/plan_texts.h"
@@ -281,9 +282,18 @@ void TestStatusFields::zone_exit_in_window()
     QFETCH(QString, prefix);
     QFETCH(double, exit_hour_angle);
     QFETCH(bool, warning);
-    const double ra = std::fmod(sidereal_time_at_instant(now) - hour_angle * hour + seconds_per_day, seconds_per_day);
-    const QByteArray coordinates = with_coordinates ? QByteArray("ra2000=") + format_hms(ra) + "\ndec2000="
-                                                          + format_dms(decl / degree * 3600) + "\n"
+    // The place of date has this hour angle and declination: the J2000
+    // coordinates the reply carries are found back from it.
+    const ZOR_place of_date{std::fmod(sidereal_time_at_instant(now) - hour_angle * hour + seconds_per_day, seconds_per_day),
+                            decl / degree * 3600};
+    ZOR_place j2000 = of_date;
+    for (int round = 0; round < 3; ++round) {
+        const ZOR_place moved = *place_of_date(j2000.ra_sec, j2000.decl_arcsec, 2000.0, now);
+        j2000.ra_sec += of_date.ra_sec - moved.ra_sec;
+        j2000.decl_arcsec += of_date.decl_arcsec - moved.decl_arcsec;
+    }
+    const QByteArray coordinates = with_coordinates ? QByteArray("ra2000=") + format_hms(j2000.ra_sec) + "\ndec2000="
+                                                          + format_dms(j2000.decl_arcsec) + "\n"
                                                     : QByteArray();
     server->set_answers({CannedHttpServer::ok(state_body(2, mode.constData(), coordinates))});
     QVERIFY(get_state([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String(mode); }));

@@ -1,4 +1,5 @@
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/zor_object.h"
 #include "base/wall_clock.h"
 #include "list/zor_list.h"
@@ -158,7 +159,7 @@ void TestPlan::plot_of_a_known_target()
     plan->show();
     QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
     const ZOR_object *target = objects.first();
-    QCOMPARE(answer(), visibility_answer(target->ra_sec, target->decl_arcsec, fixed_now));
+    QCOMPARE(answer(), visibility_answer(*target, fixed_now));
 
     QLineSeries *curve = series("zor_curve");
     QVERIFY(curve);
@@ -167,10 +168,13 @@ void TestPlan::plot_of_a_known_target()
     const double from = points.first().x() / 1000;
     QVERIFY(from <= fixed_now - 3600 && from > fixed_now - 7200);
     QCOMPARE(points.last().x() / 1000, from + seconds_per_day);
+    // The curve is that of the place of date.
+    const ZOR_place of_date = *place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, fixed_now);
+    QVERIFY(std::fabs(of_date.ra_sec - target->ra_sec) > 30);
     for (const int i : {0, 100, 288}) {
         const double t = points.at(i).x() / 1000;
         QVERIFY(std::fabs(points.at(i).y()
-                          - zenith_distance_at(target->ra_sec, target->decl_arcsec, sidereal_time_at_instant(t)) / 3600)
+                          - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, sidereal_time_at_instant(t)) / 3600)
                 < 1e-9);
     }
     auto *zone = qobject_cast<QAreaSeries *>(plan->findChild<QChartView *>()->chart()->series().at(4));
@@ -203,7 +207,7 @@ void TestPlan::selection_changes_the_plot()
     QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, lines->visualItemRect(lines->item(2)).center());
     QCOMPARE(sky->selected_row(), 2);
     const ZOR_object *vega = objects.at(2);
-    QCOMPARE(answer(), visibility_answer(vega->ra_sec, vega->decl_arcsec, fixed_now));
+    QCOMPARE(answer(), visibility_answer(*vega, fixed_now));
     QVERIFY(series("zor_curve"));
     const double first_z = series("zor_curve")->pointsVector().first().y();
     sky->select_row(0);
@@ -232,7 +236,7 @@ void TestPlan::time_moves_only_the_now_line()
     QCOMPARE(curve->pointsVector(), drawn);
     QCOMPARE(series("zor_now")->pointsVector().first().x(), *now * 1000);
     const ZOR_object *vega = objects.first();
-    QCOMPARE(answer(), visibility_answer(vega->ra_sec, vega->decl_arcsec, *now));
+    QCOMPARE(answer(), visibility_answer(*vega, *now));
     *now = fixed_now + 3 * 3600;
     plan->hide();
     plan->show();
@@ -266,7 +270,7 @@ void TestPlan::list_tooltips()
     };
     QCOMPARE(tooltip_at(0), QString());
     const ZOR_object *vega = objects.at(1);
-    QCOMPARE(tooltip_at(1), visibility_answer(vega->ra_sec, vega->decl_arcsec, fixed_now));
+    QCOMPARE(tooltip_at(1), visibility_answer(*vega, fixed_now));
 }
 
 // Under night vision the Sun's day and its four darker shades stay apart:
@@ -323,6 +327,7 @@ void TestPlan::plot_follows_the_telescope_clock()
     QVERIFY(time_axis);
     QVERIFY(time_axis->titleText().contains(QLatin1String("this computer's clock")));
 
+    const ZOR_place of_date = *place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, fixed_now);
     const double offset = 3 * 3600;
     telescope_sidereal_time_reported(fixed_now, std::fmod(sidereal_time_at_instant(fixed_now) + offset, seconds_per_day));
     plan->telescope_moved(true);
@@ -331,16 +336,16 @@ void TestPlan::plot_follows_the_telescope_clock()
     for (const int i : {0, 100, 288}) {
         const double t = points.at(i).x() / 1000;
         const double sidereal = std::fmod(sidereal_time_at_instant(t) + offset, seconds_per_day);
-        QVERIFY(std::fabs(points.at(i).y() - zenith_distance_at(target->ra_sec, target->decl_arcsec, sidereal) / 3600) < 1e-6);
+        QVERIFY(std::fabs(points.at(i).y() - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, sidereal) / 3600) < 1e-6);
     }
-    QCOMPARE(answer(), visibility_answer(target->ra_sec, target->decl_arcsec, fixed_now));
+    QCOMPARE(answer(), visibility_answer(*target, fixed_now));
 
     forget_telescope_clock();
     plan->telescope_moved(false);
     QVERIFY(time_axis->titleText().contains(QLatin1String("this computer's clock")));
     const QPointF first = series("zor_curve")->pointsVector().first();
     QVERIFY(std::fabs(first.y()
-                      - zenith_distance_at(target->ra_sec, target->decl_arcsec, sidereal_time_at_instant(first.x() / 1000)) / 3600)
+                      - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, sidereal_time_at_instant(first.x() / 1000)) / 3600)
             < 1e-9);
 }
 

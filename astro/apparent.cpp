@@ -1,0 +1,73 @@
+#include "astro/apparent.h"
+
+#include <erfa.h>
+
+#include <cmath>
+
+namespace {
+
+const double tt_minus_utc_seconds = 37 + 32.184;
+const double seconds_per_day = 86400;
+const double unix_epoch_jd = 2440587.5;
+const double radians_per_time_second = M_PI / 43200;
+const double radians_per_arcsec = M_PI / 648000;
+
+bool instant_in_range(double instant)
+{
+    // 1900-01-01 and 2200-01-01, UTC.
+    return std::isfinite(instant) && instant >= -2208988800.0 && instant < 7258118400.0;
+}
+
+} // namespace
+
+std::optional<double> epoch_year(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 2000.0;
+    bool number = false;
+    const double year = trimmed.toDouble(&number);
+    if (!number || !std::isfinite(year) || year < earliest_epoch || year > latest_epoch)
+        return std::nullopt;
+    return year;
+}
+
+ZOR_apparent_places::ZOR_apparent_places(double instant)
+{
+    if (!instant_in_range(instant))
+        return;
+    const double tt = (instant + tt_minus_utc_seconds) / seconds_per_day;
+    eraApci13(unix_epoch_jd, tt, &astrom, &equation_of_origins);
+    ok = true;
+}
+
+std::optional<ZOR_place> ZOR_apparent_places::place(double ra_sec, double decl_arcsec, double epoch) const
+{
+    if (!ok || !std::isfinite(ra_sec) || !std::isfinite(decl_arcsec) || !std::isfinite(epoch)
+        || epoch < earliest_epoch || epoch > latest_epoch)
+        return std::nullopt;
+    // Mean place of the epoch to J2000: the transpose of J2000-to-epoch precession.
+    double direction[3];
+    eraS2c(ra_sec * radians_per_time_second, decl_arcsec * radians_per_arcsec, direction);
+    double jd0 = 0;
+    double jd1 = 0;
+    eraEpj2jd(epoch, &jd0, &jd1);
+    double precession[3][3];
+    eraPmat06(jd0, jd1, precession);
+    double at_j2000[3];
+    eraTrxp(precession, direction, at_j2000);
+    double ra_j2000 = 0;
+    double decl_j2000 = 0;
+    eraC2s(at_j2000, &ra_j2000, &decl_j2000);
+    double ra_cirs = 0;
+    double decl_cirs = 0;
+    eraAtciqz(eraAnp(ra_j2000), decl_j2000, const_cast<eraASTROM *>(&astrom), &ra_cirs, &decl_cirs);
+    // From the CIO to the equinox, where the sidereal clock counts from.
+    const double ra = eraAnp(ra_cirs - equation_of_origins);
+    return ZOR_place{ra / radians_per_time_second, decl_cirs / radians_per_arcsec};
+}
+
+std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant)
+{
+    return ZOR_apparent_places(instant).place(ra_sec, decl_arcsec, epoch);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <erfa.h>
+
+#include <optional>
+
+// Catalogue coordinates brought to the date: the apparent place on the true
+// equator and equinox of date, which the hour angle of the sidereal clock
+// needs. From the mean equator and equinox of a Julian epoch (2000.0 for
+// J2000) by precession to J2000, then ERFA's ICRS-to-CIRS chain (light
+// deflection by the Sun, annual aberration, precession-nutation) and the
+// equation of the origins. R.A. in seconds of time, Decl. in arcseconds;
+// instants in seconds since 1970 (UTC; TT taken as UTC + 69.184 s).
+
+// Where the models hold: epochs of years 1600 to 2400, instants of years
+// 1900 to 2200. Outside them a place is "not available".
+constexpr double earliest_epoch = 1600;
+constexpr double latest_epoch = 2400;
+
+struct ZOR_place
+{
+    double ra_sec = 0;
+    double decl_arcsec = 0;
+};
+
+// A list line's epoch text as a year: empty means 2000.0; none for a text
+// that is no number or a year outside the models' range.
+std::optional<double> epoch_year(const QString &text);
+
+// The astrometry of one instant, computed once for any number of targets.
+class ZOR_apparent_places
+{
+public:
+    explicit ZOR_apparent_places(double instant);
+
+    bool available() const { return ok; }
+    std::optional<ZOR_place> place(double ra_sec, double decl_arcsec, double epoch) const;
+
+private:
+    eraASTROM astrom{};
+    double equation_of_origins = 0;
+    bool ok = false;
+};
+
+// One target at one instant.
+std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant);
