@@ -42,7 +42,7 @@ int main(int argc, char **argv)
             sink = sink + zenith_distance_at(i * 0.0431, (i % 170 - 85) * 3600.0, i * 0.083);
         return timer.nsecsElapsed() / 1e6 / evaluations;
     });
-    std::printf("one answer over 24 hours: %.3f ms (target at most %.1f ms), %.0f zenith-distance evaluations\n",
+    std::printf("one target of J2000 brought to the date and its answer over 24 hours: %.3f ms (target at most %.1f ms), %.0f zenith-distance evaluations\n",
                 answer_ms, target_ms, answer_ms / z_ms);
     return answer_ms <= target_ms ? 0 : 1;
 }
