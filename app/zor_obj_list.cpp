@@ -249,7 +249,8 @@ void ZOR_Obj_List::on_actionNight_Vision_triggered(bool checked)
 void ZOR_Obj_List::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange)
+    // Until the constructor has made the fields, the form is not complete.
+    if (event->type() != QEvent::PaletteChange || !status_fields)
         return;
     for (QPushButton *button : {ui->zor_send_btn, ui->zor_stop_btn, ui->zor_slew_btn, ui->zor_host_btn})
         set_button_usable(button, button->isEnabled());

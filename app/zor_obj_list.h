@@ -152,7 +152,7 @@ private:
     QString web_host;
     QTimer *get_timer;
     QTimer *view_timer;
-    ZOR_status_fields *status_fields;
+    ZOR_status_fields *status_fields = nullptr;
     QElapsedTimer state_age;
     bool get_from_timer = false;
     int get_interval = 60000;
