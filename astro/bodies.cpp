@@ -1,0 +1,125 @@
+#include "astro/bodies.h"
+
+#include "astro/site.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+
+namespace {
+
+const double tt_minus_utc_seconds = 37 + 32.184;
+const double unix_epoch_jd = 2440587.5;
+const double radians_per_time_second = M_PI / 43200;
+const double radians_per_arcsec = M_PI / 648000;
+const double earth_radius_au = 6378.137 / ERFA_DAU * 1000;
+const double km_per_au = ERFA_DAU / 1000;
+
+bool instant_in_range(double instant)
+{
+    return std::isfinite(instant) && instant >= -2208988800.0 && instant < 7258118400.0;
+}
+
+double tt_days(double instant)
+{
+    return (instant + tt_minus_utc_seconds) / seconds_per_day;
+}
+
+ZOR_place place_of(const double direction[3])
+{
+    double ra = 0;
+    double decl = 0;
+    eraC2s(const_cast<double *>(direction), &ra, &decl);
+    return {eraAnp(ra) / radians_per_time_second, decl / radians_per_arcsec};
+}
+
+} // namespace
+
+std::optional<ZOR_moon> moon_at(double instant, double sidereal_sec)
+{
+    if (!instant_in_range(instant) || !std::isfinite(sidereal_sec))
+        return std::nullopt;
+    const double tt = tt_days(instant);
+    double moon[2][3];
+    eraMoon98(unix_epoch_jd, tt, moon);
+    double earth_helio[2][3];
+    double earth_bary[2][3];
+    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
+    double to_date[3][3];
+    eraPnm06a(unix_epoch_jd, tt, to_date);
+
+    double geocentric[3];
+    eraRxp(to_date, moon[0], geocentric);
+    // The Sun seen from the Earth, for the phase.
+    double sun[3];
+    double sun_gcrs[3];
+    eraSxp(-1, earth_helio[0], sun_gcrs);
+    eraRxp(to_date, sun_gcrs, sun);
+
+    // The site, on the equator of date, at its local sidereal time.
+    const double theta = sidereal_sec * radians_per_time_second;
+    const double site[3] = {earth_radius_au * site_cos_latitude * std::cos(theta),
+                            earth_radius_au * site_cos_latitude * std::sin(theta),
+                            earth_radius_au * site_sin_latitude};
+    double topocentric[3];
+    eraPmp(geocentric, const_cast<double *>(site), topocentric);
+
+    ZOR_moon result;
+    result.place = place_of(topocentric);
+    result.distance_km = eraPm(topocentric) * km_per_au;
+    // Phase angle at the Moon between the Sun and the observer.
+    double moon_to_sun[3];
+    eraPmp(sun, geocentric, moon_to_sun);
+    double moon_to_earth[3];
+    eraSxp(-1, geocentric, moon_to_earth);
+    const double phase_angle = eraSepp(moon_to_sun, moon_to_earth);
+    result.lit_fraction = (1 + std::cos(phase_angle)) / 2;
+    // Waxing while the Moon stands east of the Sun: R.A. ahead by under 12 h.
+    const ZOR_place sun_place = place_of(sun);
+    const ZOR_place moon_place = place_of(geocentric);
+    result.waxing = std::fmod(moon_place.ra_sec - sun_place.ra_sec + seconds_per_day, seconds_per_day) < seconds_per_day / 2;
+    return result;
+}
+
+std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant)
+{
+    if (!instant_in_range(instant))
+        return std::nullopt;
+    const double tt = tt_days(instant);
+    double earth_helio[2][3];
+    double earth_bary[2][3];
+    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
+    // Where the planet was when the light left it.
+    double geometric[3] = {0, 0, 0};
+    double light_days = 0;
+    for (int round = 0; round < 3; ++round) {
+        double body[2][3];
+        if (eraPlan94(unix_epoch_jd, tt - light_days, int(planet), body) < 0)
+            return std::nullopt;
+        eraPmp(body[0], earth_helio[0], geometric);
+        light_days = eraPm(geometric) / ERFA_CMPS * ERFA_DAU / ERFA_DAYSEC;
+    }
+    double direction[3];
+    double distance = 0;
+    eraPn(geometric, &distance, direction);
+    // Annual aberration by the Earth's barycentric velocity.
+    double velocity[3];
+    eraSxp(ERFA_DAU / ERFA_CMPS / ERFA_DAYSEC, earth_bary[1], velocity);
+    const double sun_distance = eraPm(earth_helio[0]);
+    const double bm1 = std::sqrt(1 - eraPm(velocity) * eraPm(velocity));
+    double aberrated[3];
+    eraAb(direction, velocity, sun_distance, bm1, aberrated);
+    double to_date[3][3];
+    eraPnm06a(unix_epoch_jd, tt, to_date);
+    double of_date[3];
+    eraRxp(to_date, aberrated, of_date);
+    return place_of(of_date);
+}
+
+double separation_arcsec(const ZOR_place &a, const ZOR_place &b)
+{
+    return eraSeps(a.ra_sec * radians_per_time_second, a.decl_arcsec * radians_per_arcsec,
+                   b.ra_sec * radians_per_time_second, b.decl_arcsec * radians_per_arcsec)
+           / radians_per_arcsec;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "astro/apparent.h"
+
+#include <QString>
+
+#include <optional>
+
+// The Moon and the planets from ERFA (eraMoon98, eraPlan94, eraEpv00): their
+// apparent places of date, on the true equator and equinox, as the sidereal
+// clock's hour angle needs them. Instants in seconds since 1970 (UTC).
+
+// The Moon as seen from the site: corrected for parallax (up to 1°) with the
+// site's latitude and the hour angle at the given local sidereal time.
+struct ZOR_moon
+{
+    ZOR_place place;
+    double lit_fraction = 0;   // 0 new, 1 full
+    bool waxing = false;
+    double distance_km = 0;
+};
+std::optional<ZOR_moon> moon_at(double instant, double sidereal_sec);
+
+// Mercury (1) to Neptune (8), Earth excluded: geocentric apparent place,
+// with light time and aberration.
+enum class ZOR_planet { mercury = 1, venus, mars = 4, jupiter, saturn, uranus, neptune };
+std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant);
+
+// The angle between two places, arcseconds.
+double separation_arcsec(const ZOR_place &a, const ZOR_place &b);
