@@ -36,34 +36,40 @@ ZOR_place place_of(const double direction[3])
 
 } // namespace
 
-std::optional<ZOR_moon> moon_at(double instant, double sidereal_sec)
+ZOR_body_frame::ZOR_body_frame(double instant)
 {
-    if (!instant_in_range(instant) || !std::isfinite(sidereal_sec))
-        return std::nullopt;
-    const double tt = tt_days(instant);
-    double moon[2][3];
-    eraMoon98(unix_epoch_jd, tt, moon);
-    double earth_helio[2][3];
-    double earth_bary[2][3];
-    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
-    double to_date[3][3];
+    if (!instant_in_range(instant))
+        return;
+    tt = tt_days(instant);
     eraPnm06a(unix_epoch_jd, tt, to_date);
+    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
+    ok = true;
+}
 
+std::optional<ZOR_moon> ZOR_body_frame::moon(double instant, double sidereal_sec) const
+{
+    if (!ok || !instant_in_range(instant) || !std::isfinite(sidereal_sec))
+        return std::nullopt;
+    const double at = tt_days(instant);
+    double moon[2][3];
+    eraMoon98(unix_epoch_jd, at, moon);
     double geocentric[3];
-    eraRxp(to_date, moon[0], geocentric);
-    // The Sun seen from the Earth, for the phase.
-    double sun[3];
+    eraRxp(const_cast<double(*)[3]>(to_date), moon[0], geocentric);
+    // The Sun seen from the Earth, for the phase: the Earth's path is near
+    // enough straight over a day.
+    double earth[3];
+    eraPpsp(const_cast<double *>(earth_helio[0]), at - tt, const_cast<double *>(earth_helio[1]), earth);
     double sun_gcrs[3];
-    eraSxp(-1, earth_helio[0], sun_gcrs);
-    eraRxp(to_date, sun_gcrs, sun);
+    eraSxp(-1, earth, sun_gcrs);
+    double sun[3];
+    eraRxp(const_cast<double(*)[3]>(to_date), sun_gcrs, sun);
 
     // The site, on the equator of date, at its local sidereal time.
     const double theta = sidereal_sec * radians_per_time_second;
-    const double site[3] = {earth_radius_au * site_cos_latitude * std::cos(theta),
-                            earth_radius_au * site_cos_latitude * std::sin(theta),
-                            earth_radius_au * site_sin_latitude};
+    double site[3] = {earth_radius_au * site_cos_latitude * std::cos(theta),
+                      earth_radius_au * site_cos_latitude * std::sin(theta), earth_radius_au * site_sin_latitude};
     double topocentric[3];
-    eraPmp(geocentric, const_cast<double *>(site), topocentric);
+    eraPmp(geocentric, site, topocentric);
 
     ZOR_moon result;
     result.place = place_of(topocentric);
@@ -73,23 +79,19 @@ std::optional<ZOR_moon> moon_at(double instant, double sidereal_sec)
     eraPmp(sun, geocentric, moon_to_sun);
     double moon_to_earth[3];
     eraSxp(-1, geocentric, moon_to_earth);
-    const double phase_angle = eraSepp(moon_to_sun, moon_to_earth);
-    result.lit_fraction = (1 + std::cos(phase_angle)) / 2;
+    result.lit_fraction = (1 + std::cos(eraSepp(moon_to_sun, moon_to_earth))) / 2;
     // Waxing while the Moon stands east of the Sun: R.A. ahead by under 12 h.
     const ZOR_place sun_place = place_of(sun);
     const ZOR_place moon_place = place_of(geocentric);
-    result.waxing = std::fmod(moon_place.ra_sec - sun_place.ra_sec + seconds_per_day, seconds_per_day) < seconds_per_day / 2;
+    result.waxing =
+        std::fmod(moon_place.ra_sec - sun_place.ra_sec + seconds_per_day, seconds_per_day) < seconds_per_day / 2;
     return result;
 }
 
-std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant)
+std::optional<ZOR_place> ZOR_body_frame::planet(ZOR_planet planet) const
 {
-    if (!instant_in_range(instant))
+    if (!ok)
         return std::nullopt;
-    const double tt = tt_days(instant);
-    double earth_helio[2][3];
-    double earth_bary[2][3];
-    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
     // Where the planet was when the light left it.
     double geometric[3] = {0, 0, 0};
     double light_days = 0;
@@ -97,7 +99,7 @@ std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant)
         double body[2][3];
         if (eraPlan94(unix_epoch_jd, tt - light_days, int(planet), body) < 0)
             return std::nullopt;
-        eraPmp(body[0], earth_helio[0], geometric);
+        eraPmp(body[0], const_cast<double *>(earth_helio[0]), geometric);
         light_days = eraPm(geometric) / ERFA_CMPS * ERFA_DAU / ERFA_DAYSEC;
     }
     double direction[3];
@@ -105,16 +107,24 @@ std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant)
     eraPn(geometric, &distance, direction);
     // Annual aberration by the Earth's barycentric velocity.
     double velocity[3];
-    eraSxp(ERFA_DAU / ERFA_CMPS / ERFA_DAYSEC, earth_bary[1], velocity);
-    const double sun_distance = eraPm(earth_helio[0]);
+    eraSxp(ERFA_DAU / ERFA_CMPS / ERFA_DAYSEC, const_cast<double *>(earth_bary[1]), velocity);
+    const double sun_distance = eraPm(const_cast<double *>(earth_helio[0]));
     const double bm1 = std::sqrt(1 - eraPm(velocity) * eraPm(velocity));
     double aberrated[3];
     eraAb(direction, velocity, sun_distance, bm1, aberrated);
-    double to_date[3][3];
-    eraPnm06a(unix_epoch_jd, tt, to_date);
     double of_date[3];
-    eraRxp(to_date, aberrated, of_date);
+    eraRxp(const_cast<double(*)[3]>(to_date), aberrated, of_date);
     return place_of(of_date);
+}
+
+std::optional<ZOR_moon> moon_at(double instant, double sidereal_sec)
+{
+    return ZOR_body_frame(instant).moon(instant, sidereal_sec);
+}
+
+std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant)
+{
+    return ZOR_body_frame(instant).planet(planet);
 }
 
 double separation_arcsec(const ZOR_place &a, const ZOR_place &b)

@@ -26,5 +26,26 @@ std::optional<ZOR_moon> moon_at(double instant, double sidereal_sec);
 enum class ZOR_planet { mercury = 1, venus, mars = 4, jupiter, saturn, uranus, neptune };
 std::optional<ZOR_place> planet_at(ZOR_planet planet, double instant);
 
+// What all bodies share at one instant (the Earth's motion, precession and
+// nutation), computed once: the slow part of every place above. The Moon may
+// be asked for at instants up to a day or so away from the frame's (the
+// frame's rotation and the Earth's path stay good to arcseconds).
+class ZOR_body_frame
+{
+public:
+    explicit ZOR_body_frame(double instant);
+
+    bool available() const { return ok; }
+    std::optional<ZOR_moon> moon(double instant, double sidereal_sec) const;
+    std::optional<ZOR_place> planet(ZOR_planet planet) const;
+
+private:
+    double tt = 0;   // days from the Unix epoch's Julian date
+    double to_date[3][3] = {};
+    double earth_helio[2][3] = {};
+    double earth_bary[2][3] = {};
+    bool ok = false;
+};
+
 // The angle between two places, arcseconds.
 double separation_arcsec(const ZOR_place &a, const ZOR_place &b);

@@ -492,6 +492,34 @@
         <translation>Недоступно: эпоха или дата вне лет, для которых верны модели</translation>
     </message>
     <message>
+        <source>; Moon %1 % lit, below the horizon until %2</source>
+        <translation>; Луна освещена на %1 %, под горизонтом до %2</translation>
+    </message>
+    <message>
+        <source>; Moon %1 % lit, below the horizon</source>
+        <translation>; Луна освещена на %1 %, под горизонтом</translation>
+    </message>
+    <message>
+        <source>; Moon %1° away, %2 % lit, up until %3</source>
+        <translation>; Луна в %1° от объекта, освещена на %2 %, над горизонтом до %3</translation>
+    </message>
+    <message>
+        <source>; Moon %1° away, %2 % lit, up throughout</source>
+        <translation>; Луна в %1° от объекта, освещена на %2 %, всё это время над горизонтом</translation>
+    </message>
+    <message>
+        <source>Moon at %1, %2 % lit: Z = %3°</source>
+        <translation>Луна в %1, освещена на %2 %: Z = %3°</translation>
+    </message>
+    <message>
+        <source>dashed: the Moon, %1 % lit</source>
+        <translation>пунктир: Луна, освещена на %1 %</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
         <source>sidereal time from the telescope</source>
         <translation>звёздное время телескопа</translation>
     </message>

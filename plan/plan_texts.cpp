@@ -2,11 +2,20 @@
 
 #include "astro/apparent.h"
 #include "astro/zor_object.h"
+#include "plan/moon_track.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 
 #include <cmath>
+
+namespace {
+
+// The Moon's Z changes by under 4° in this time, nearly evenly: its rising
+// and setting come out to within a minute or two.
+const double moon_step_seconds = 900;
+
+} // namespace
 
 QString clock_text(double instant)
 {
@@ -56,7 +65,15 @@ QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, doubl
         return QCoreApplication::translate("ZOR_plan", "Not available: the epoch or the date is outside the years "
                                                        "the models hold for");
     const double until = now + seconds_per_day;
-    return visibility_answer(target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, until), now, until);
+    const ZOR_visibility visibility = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, until);
+    const QString answer = visibility_answer(visibility, now, until);
+    // Where the Moon is when the target's time in the zone begins.
+    const ZOR_outlook outlook = target_outlook(visibility, now, until);
+    if (outlook.kind == ZOR_outlook_kind::in_blind_spot || outlook.kind == ZOR_outlook_kind::never_in_zone)
+        return answer;
+    // The Moon for the time the target is in the zone.
+    const double zone_from = std::max(now, outlook.zone.start);
+    return answer + moon_answer(moon_track(zone_from, outlook.zone.end, moon_step_seconds), *of_date, zone_from);
 }
 
 QString visibility_answer(const ZOR_object &target, double now)

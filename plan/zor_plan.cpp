@@ -30,6 +30,7 @@ namespace {
 
 const double hour = seconds_per_hour;
 const double curve_step_seconds = 300;
+const double moon_step_seconds = 600;
 
 QPen with_colour(QPen pen, const QColor &colour)
 {
@@ -127,7 +128,7 @@ ZOR_plan::Look ZOR_plan::day_look() const
     // Day is the plot area's own colour; each darker Sun limit adds a shade.
     return {chart->backgroundBrush(), QColor(255, 252, 232), axis_look(time_axis), axis_look(z_axis),
             QColor(30, 40, 90, 38), QColor(90, 200, 90, 40), QColor(230, 40, 40, 90),
-            QColor(Qt::black), QColor(Qt::darkRed), QColor(Qt::red)};
+            QColor(Qt::black), QColor(Qt::darkRed), QColor(Qt::red), QColor(40, 90, 200), chart->titleBrush()};
 }
 
 // The day's look in shades of red on black; the pens keep their widths.
@@ -142,7 +143,7 @@ ZOR_plan::Look ZOR_plan::night_look() const
     // the four shades of night still tell apart in red light.
     return {QColor(8, 0, 0), QColor(130, 16, 8), axis_look(day.time_axis), axis_look(day.z_axis),
             QColor(0, 0, 0, 77), QColor(140, 30, 10, 80), QColor(255, 40, 20, 90),
-            QColor(240, 64, 44), QColor(150, 24, 16), QColor(255, 56, 40)};
+            QColor(240, 64, 44), QColor(150, 24, 16), QColor(255, 56, 40), QColor(170, 40, 28), text};
 }
 
 ZOR_plan::Look ZOR_plan::look() const
@@ -155,6 +156,7 @@ void ZOR_plan::apply_look()
     const Look current = look();
     chart->setBackgroundBrush(current.background);
     chart->setPlotAreaBackgroundBrush(current.plot_area);
+    chart->setTitleBrush(current.title);
     const auto set_axis = [](QAbstractAxis *axis, const Axis_look &axis_look) {
         axis->setLabelsBrush(axis_look.labels);
         axis->setTitleBrush(axis_look.title);
@@ -275,6 +277,23 @@ void ZOR_plan::rebuild()
         connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
         added << curve;
     }
+    // The Moon, dashed, for the same day, whatever target is chosen.
+    if (!sun_known)
+        moon = moon_track(plot_from, plot_to, moon_step_seconds);
+    const ZOR_moon_sample *moon_now = moon_sample_at(moon, now);
+    const QString moon_label =
+        moon_now ? tr("dashed: the Moon, %1 % lit").arg(qRound(moon_now->lit_fraction * 100)) : QString();
+    chart->setTitle(of_date && moon_now ? tr("%1; %2").arg(target->name, moon_label)
+                                        : of_date ? target->name : moon_label);
+    if (!moon.isEmpty()) {
+        auto *moon_curve = new QLineSeries;
+        moon_curve->setObjectName(QStringLiteral("zor_moon"));
+        for (const ZOR_moon_sample &sample : qAsConst(moon))
+            *moon_curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
+        moon_curve->setPen(QPen(colours.moon, 1.5, Qt::DashLine));
+        connect(moon_curve, &QLineSeries::hovered, this, &ZOR_plan::show_moon_text);
+        added << moon_curve;
+    }
     now_line = new QLineSeries;
     now_line->setObjectName(QStringLiteral("zor_now"));
     now_line->setPen(QPen(colours.now_line, 1.5, Qt::DashLine));
@@ -336,5 +355,20 @@ void ZOR_plan::show_point_text(const QPointF &point, bool inside)
                        tr("%1, sidereal time %2: Z = %3°")
                            .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")),
                                 sidereal, QString::number(point.y(), 'f', 1)),
+                       view);
+}
+
+void ZOR_plan::show_moon_text(const QPointF &point, bool inside)
+{
+    const ZOR_moon_sample *sample = moon_sample_at(moon, point.x() / 1000);
+    if (!inside || !sample) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(),
+                       tr("Moon at %1, %2 % lit: Z = %3°")
+                           .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")))
+                           .arg(qRound(sample->lit_fraction * 100))
+                           .arg(QString::number(point.y(), 'f', 1)),
                        view);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan/moon_track.h"
 #include "plan/visibility.h"
 
 #include <QBrush>
@@ -71,6 +72,8 @@ private:
         QColor curve;
         QColor now_line;
         QColor telescope;
+        QColor moon;
+        QBrush title;       // the target's name over the plot
     };
     Look day_look() const;
     Look night_look() const;
@@ -88,6 +91,7 @@ private:
     void show_answer();
     void show_telescope();
     void show_point_text(const QPointF &point, bool inside);
+    void show_moon_text(const QPointF &point, bool inside);
     QtCharts::QAreaSeries *band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color);
 
     Ui::ZOR_plan *ui;
@@ -102,6 +106,7 @@ private:
     double plot_to = 0;
     std::optional<double> plotted_offset;
     ZOR_sun_darkness darkness;
+    QVector<ZOR_moon_sample> moon;
     QTimer minute_timer;
 
     QtCharts::QChart *chart;

@@ -3,6 +3,7 @@
 #include "astro/zor_object.h"
 #include "base/wall_clock.h"
 #include "list/zor_list.h"
+#include "plan/moon_track.h"
 #include "plan/plan_texts.h"
 #include "plan/sky_clock.h"
 #include "plan/visibility.h"
@@ -55,6 +56,9 @@ private slots:
     void list_tooltips();
     void night_shades_tell_apart();
     void plot_follows_the_telescope_clock();
+    void moon_answers_data();
+    void moon_answers();
+    void moon_on_the_plot();
 
 private:
     QLineSeries *series(const char *name) const;
@@ -347,6 +351,59 @@ void TestPlan::plot_follows_the_telescope_clock()
     QVERIFY(std::fabs(first.y()
                       - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, sidereal_time_at_instant(first.x() / 1000)) / 3600)
             < 1e-9);
+}
+
+void TestPlan::moon_answers_data()
+{
+    QTest::addColumn<QVector<double>>("z_degrees");   // every 10 minutes from now
+    QTest::addColumn<bool>("target_at_the_moon");
+    QTest::addColumn<QString>("expected");
+    const double t0 = fixed_now;
+    QTest::newRow("up and near, then sets") << QVector<double>{30, 60, 85, 95, 100} << true
+                                            << "; Moon 0° away, 82 % lit, up until " + clock_text(t0 + 1500);
+    QTest::newRow("up and far, all the while") << QVector<double>{30, 40, 50, 60, 70} << false
+                                               << "; Moon 180° away, 82 % lit, up throughout";
+    QTest::newRow("down, then rises") << QVector<double>{100, 95, 85, 80, 70} << true
+                                      << "; Moon 82 % lit, below the horizon until " + clock_text(t0 + 900);
+    QTest::newRow("down all the while") << QVector<double>{100, 110, 120, 110, 100} << true
+                                        << "; Moon 82 % lit, below the horizon";
+}
+
+void TestPlan::moon_answers()
+{
+    QFETCH(QVector<double>, z_degrees);
+    QFETCH(bool, target_at_the_moon);
+    QFETCH(QString, expected);
+    const ZOR_place moon_place{3600, 20 * 3600};
+    QVector<ZOR_moon_sample> track;
+    for (int i = 0; i < z_degrees.size(); ++i)
+        track.append({fixed_now + i * 600, z_degrees.at(i) * 3600, moon_place, 0.82});
+    const ZOR_place target = target_at_the_moon ? moon_place : ZOR_place{3600 + 43200, -20 * 3600};
+    QCOMPARE(moon_answer(track, target, fixed_now), expected);
+}
+
+// The Moon's curve for the plotted day, its label with the lit fraction over
+// the plot beside the target's name, and its part in the answer.
+void TestPlan::moon_on_the_plot()
+{
+    read(" 05 55 10.3  : +07 24 25   ; 2000.0 # Betelgeuse\n");
+    sky->select_row(0);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    QLineSeries *moon = series("zor_moon");
+    QVERIFY(moon);
+    const QVector<QPointF> points = moon->pointsVector();
+    const double from = points.first().x() / 1000;
+    const QVector<ZOR_moon_sample> track = moon_track(from, from + seconds_per_day, 600);
+    QCOMPARE(points.size(), track.size());
+    for (const int i : {0, 70, track.size() - 1})
+        QVERIFY(std::fabs(points.at(i).y() - track.at(i).z_arcsec / 3600) < 1e-9);
+    QVERIFY(moon->pen().style() == Qt::DashLine);
+    const QString title = plan->findChild<QChartView *>()->chart()->title();
+    QVERIFY2(title.startsWith(QLatin1String("Betelgeuse; dashed: the Moon, ")) && title.endsWith(QLatin1String(" % lit")),
+             qPrintable(title));
+    QCOMPARE(answer(), visibility_answer(*objects.first(), fixed_now));
+    QVERIFY2(answer().contains(QLatin1String("; Moon ")), qPrintable(answer()));
 }
 
 QTEST_MAIN(TestPlan)
