@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -77,6 +78,15 @@ void MainWindowDriver::set_host(const QString &host)
     if (!change->isEnabled())
         qFatal("\"Change\" stays disabled after a host was typed");
     QTest::mouseClick(change, Qt::LeftButton);
+}
+
+bool MainWindowDriver::poll_now()
+{
+    auto *timer = child<QTimer>("get_timer");
+    if (!timer->isActive())
+        return false;
+    timer->start(0);
+    return true;
 }
 
 ListAndSky::ListAndSky(QList<ZOR_object *> &objects, ZOR_object &telescope)

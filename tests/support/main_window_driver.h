@@ -46,6 +46,11 @@ public:
     // Types a web host into its field, confirms it with Enter and presses "Change".
     void set_host(const QString &host);
 
+    // Brings the waiting poll forward to now: the poll runs as the timer
+    // would run it, and the interval the program chooses after its reply is
+    // the same. False when no poll is waiting.
+    bool poll_now();
+
     // Deletes the window now (its stop line is then in out()).
     void close_window();
 
