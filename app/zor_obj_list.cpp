@@ -280,6 +280,11 @@ void ZOR_Obj_List::on_actionAZGrid_triggered(bool checked)
     sky_window->set_az_grid(checked);
 }
 
+void ZOR_Obj_List::on_actionMoon_and_Planets_triggered(bool checked)
+{
+    sky_window->set_bodies_shown(checked);
+}
+
 void ZOR_Obj_List::on_actionAdd_Object_triggered()
 {
     insert_from_form(objects->size());

@@ -100,6 +100,7 @@ private slots:
     void on_actionZOR_Visibility_triggered();
     // Red on black in every window, for the dark-adapted eye.
     void on_actionNight_Vision_triggered(bool checked);
+    void on_actionMoon_and_Planets_triggered(bool checked);
 
 private:
     // doc/zor_obj_list_language.cpp.

@@ -1,6 +1,7 @@
 // One full repaint of the 550 x 550 sky view with 10 000 objects in the
 // zone, against the cost of one bare horizontal_coords call per object, and
-// against drawing every shape directly.
+// against drawing every shape directly; then the same repaint with the Moon
+// and the planets shown.
 
 #include "bench_support.h"
 
@@ -112,6 +113,12 @@ int main(int argc, char *argv[])
         std::printf("  repaint, 1 object       %8.2f ms\n", base);
         std::printf("  added per object        %8.1f ns = %.2f x horizontal_coords  (target at most 5)\n",
                     per_object_ns, ratio);
+        sky_many.set_bodies_shown(true);
+        const double with_bodies = median_ms(15, [&] { return paint_ms(sky_many, image); });
+        sky_many.set_bodies_shown(false);
+        within = within && full < 8 && with_bodies < 8;
+        std::printf("  repaint, 10000 objects, Moon and planets  %8.2f ms  (target under 8 for both)\n",
+                    with_bodies);
     }
     qDeleteAll(many);
     qDeleteAll(one);

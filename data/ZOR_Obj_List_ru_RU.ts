@@ -296,6 +296,10 @@
         <translation>Ночной режим</translation>
     </message>
     <message>
+        <source>Moon and Planets</source>
+        <translation>Луна и планеты</translation>
+    </message>
+    <message>
         <source>State %1 s ago</source>
         <translation>Состояние %1 с назад</translation>
     </message>
@@ -601,6 +605,34 @@
     <message>
         <source>Z = </source>
         <translation>Z = </translation>
+    </message>
+    <message>
+        <source>Mercury</source>
+        <translation>Меркурий</translation>
+    </message>
+    <message>
+        <source>Venus</source>
+        <translation>Венера</translation>
+    </message>
+    <message>
+        <source>Mars</source>
+        <translation>Марс</translation>
+    </message>
+    <message>
+        <source>Jupiter</source>
+        <translation>Юпитер</translation>
+    </message>
+    <message>
+        <source>Saturn</source>
+        <translation>Сатурн</translation>
+    </message>
+    <message>
+        <source>Uranus</source>
+        <translation>Уран</translation>
+    </message>
+    <message>
+        <source>Neptune</source>
+        <translation>Нептун</translation>
     </message>
 </context>
 </TS>

@@ -4,11 +4,14 @@
 #include "astro/angles.h"
 #include "astro/zor_object.h"
 #include "gui/night_vision.h"
+#include "base/wall_clock.h"
 #include "list/zor_list.h"
+#include "sky/sky_bodies.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -19,10 +22,12 @@ namespace {
 const ZOR_sky_colours day_colours = {QColor(QStringLiteral("White")), QColor(0, 0, 0),
                                      QColor(128, 128, 128), QColor(0, 0, 0),
                                      QColor(QStringLiteral("Red")), QColor(QStringLiteral("Blue")),
-                                     QColor(QStringLiteral("Black"))};
+                                     QColor(QStringLiteral("Black")), QColor(250, 204, 40),
+                                     QColor(96, 96, 96), QColor(0, 128, 0)};
 const ZOR_sky_colours night_colours = {QColor(24, 0, 0), QColor(170, 24, 16), QColor(96, 12, 8),
                                        QColor(220, 40, 28), QColor(255, 56, 40), QColor(255, 140, 110),
-                                       QColor(230, 60, 44)};
+                                       QColor(230, 60, 44), QColor(255, 110, 80), QColor(64, 8, 6),
+                                       QColor(200, 70, 50)};
 
 QFont scaled_font(QFont font, int s)
 {
@@ -84,6 +89,12 @@ void ZOR_sky::set_az_grid(bool on)
 {
     az_grid = on;
     ha_grid = !on;
+    update();
+}
+
+void ZOR_sky::set_bodies_shown(bool on)
+{
+    bodies_shown = on;
     update();
 }
 
@@ -198,12 +209,14 @@ void ZOR_sky::paintEvent(QPaintEvent *event)
 
     if (!objects_drawable()) {
         painter.drawImage(0, 0, background(s));
+        draw_bodies(painter, s, m);
         return;
     }
     update_positions();
     QImage canvas = background(s);
     stamp_objects(canvas, m);
     painter.drawImage(0, 0, canvas);
+    draw_bodies(painter, s, m);
 
     const int pen_width = s >= 450 ? 2 : 1;
     pen_a.setWidth(2);
@@ -259,6 +272,76 @@ void ZOR_sky::draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, i
     };
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(5, 15 * (i + 1), lines.at(i));
+}
+
+// Beneath the telescope and the selection, which matter more.
+void ZOR_sky::draw_bodies(QPainter &painter, int s, int m) const
+{
+    if (!bodies_shown)
+        return;
+    const QVector<ZOR_sky_body> bodies = sky_bodies(s, all_sky, wall_clock_now(), local_sidereal_time);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const ZOR_sky_body &body : bodies) {
+        if (!body.planet) {
+            draw_moon(painter, body.pixel, 2 * m, body.lit_fraction, body.sun_direction);
+            continue;
+        }
+        const int radius = qMax(2, m / 2 + 1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours->planet);
+        painter.drawEllipse(body.pixel, radius, radius);
+        // The name beside the symbol, on its left near the picture's right edge.
+        const QString name = planet_name(*body.planet);
+        const QFontMetrics metrics = painter.fontMetrics();
+        int x = body.pixel.x() + radius + 2;
+        if (x + metrics.horizontalAdvance(name) > s)
+            x = body.pixel.x() - radius - 2 - metrics.horizontalAdvance(name);
+        int y = body.pixel.y() - radius - 1;
+        if (y - metrics.ascent() < 0)
+            y = body.pixel.y() + radius + 1 + metrics.ascent();
+        painter.setPen(colours->planet);
+        painter.drawText(x, y, name);
+    }
+    painter.restore();
+}
+
+// The disc dark, then its lit part: the half toward the Sun, with the
+// terminator, a half ellipse, taking from it (crescent) or adding to it
+// (gibbous).
+void ZOR_sky::draw_moon(QPainter &painter, const QPoint &centre, int radius, double lit_fraction,
+                        double sun_direction) const
+{
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(sun_direction * 180 / M_PI);
+    const double r = radius;
+    painter.setPen(QPen(colours->line, 1));
+    painter.setBrush(colours->moon_dark);
+    painter.drawEllipse(QPointF(0, 0), r, r);
+    const double terminator = r * std::fabs(2 * lit_fraction - 1);
+    QPainterPath lit(QPointF(0, -r));
+    lit.arcTo(QRectF(-r, -r, 2 * r, 2 * r), 90, -180);
+    lit.arcTo(QRectF(-terminator, -r, 2 * terminator, 2 * r), 270, lit_fraction >= 0.5 ? -180 : 180);
+    lit.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours->moon_lit);
+    painter.drawPath(lit);
+    painter.restore();
+}
+
+QString ZOR_sky::planet_name(ZOR_planet planet)
+{
+    switch (planet) {
+    case ZOR_planet::mercury: return tr("Mercury");
+    case ZOR_planet::venus: return tr("Venus");
+    case ZOR_planet::mars: return tr("Mars");
+    case ZOR_planet::jupiter: return tr("Jupiter");
+    case ZOR_planet::saturn: return tr("Saturn");
+    case ZOR_planet::uranus: return tr("Uranus");
+    case ZOR_planet::neptune: return tr("Neptune");
+    }
+    return QString();
 }
 
 void ZOR_sky::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "astro/bodies.h"
 #include "sky/sky_geometry.h"
 
 #include <QColor>
@@ -15,7 +16,7 @@ namespace Ui { class ZOR_sky; }
 
 // The colours the sky view draws in: the disc, the grid's black and grey
 // lines, the object rings, the telescope marker, the selection's cross and
-// the selection's text.
+// the selection's text; the Moon's lit and dark parts and the planets.
 struct ZOR_sky_colours
 {
     QColor disc;
@@ -25,10 +26,14 @@ struct ZOR_sky_colours
     QColor telescope;
     QColor selection;
     QColor text;
+    QColor moon_lit;
+    QColor moon_dark;
+    QColor planet;
 };
 
 // The visible sky as a disc in horizontal coordinates: the grid, the objects
-// of the list inside the working zone, the telescope and the selected object.
+// of the list inside the working zone, the telescope and the selected object;
+// on request also the Moon and the planets.
 // The picture is rebuilt on every paint from the list, the telescope record
 // and the local sidereal time.
 class ZOR_sky : public QFrame
@@ -42,6 +47,9 @@ public:
     void retranslateUi();
     void set_view_zor(bool on);
     void set_az_grid(bool on);
+    // The Moon and the planets above the horizon, drawn for the computer's
+    // clock and the picture's sidereal time; off at start.
+    void set_bodies_shown(bool on);
     void set_list(ZOR_list *list);
 
     void select_row(int row);
@@ -73,6 +81,9 @@ private:
     void stamp_objects(QImage &canvas, int m);
     void draw_telescope(QPainter &painter, QPen pen, int m, int pen_width) const;
     void draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, int pen_width) const;
+    void draw_bodies(QPainter &painter, int s, int m) const;
+    void draw_moon(QPainter &painter, const QPoint &centre, int radius, double lit_fraction, double sun_direction) const;
+    static QString planet_name(ZOR_planet planet);
 
     Ui::ZOR_sky *ui;
     ZOR_list *list_window = nullptr;
@@ -85,6 +96,7 @@ private:
     bool view_zor = true;
     bool az_grid = false;
     bool ha_grid = true;
+    bool bodies_shown = false;
     const ZOR_sky_colours *colours;
 
     // The disc and the grid depend only on the drawing size, the projection,

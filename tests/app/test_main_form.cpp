@@ -333,6 +333,8 @@ void TestMainForm::initial_states()
     QVERIFY(ui->actionAZGrid->isChecked());
     QVERIFY(ui->actionNight_Vision->isCheckable());
     QVERIFY(!ui->actionNight_Vision->isChecked());
+    QVERIFY(ui->actionMoon_and_Planets->isCheckable());
+    QVERIFY(!ui->actionMoon_and_Planets->isChecked());
     for (QAction *action : {ui->actionZOR_List, ui->actionZOR_Sky, ui->actionQuit})
         QVERIFY(!action->isCheckable());
 }
@@ -449,7 +451,7 @@ void TestMainForm::menus()
                           "actionQuit"}));
     QCOMPARE(entries(ui->menuWindows),
              (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid",
-                          "actionZOR_Visibility", "actionNight_Vision"}));
+                          "actionZOR_Visibility", "actionNight_Vision", "actionMoon_and_Planets"}));
     QCOMPARE(entries(ui->menuObjList),
              (QStringList{"actionAdd_Object", "actionInsert_Object", "actionInsert_Comment", "|",
                           "actionRemove_Object"}));

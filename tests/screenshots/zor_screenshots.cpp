@@ -134,6 +134,12 @@ int main(int argc, char *argv[])
                  && save(sky, folder, "sky_telescope_view");
     child_named<QAction>(&window, "actionViewZOR")->trigger();
     saved = saved && save(sky, folder, "sky_all_sky");
+    child_named<QAction>(&window, "actionMoon_and_Planets")->trigger();
+    saved = saved && save(sky, folder, "sky_moon_and_planets");
+    child_named<QAction>(&window, "actionNight_Vision")->trigger();
+    saved = saved && save(sky, folder, "sky_moon_and_planets_night");
+    child_named<QAction>(&window, "actionNight_Vision")->trigger();
+    child_named<QAction>(&window, "actionMoon_and_Planets")->trigger();
     child_named<QAction>(&window, "actionViewZOR")->trigger();
     saved = saved && save(top_level_named("ZOR_plan"), folder, "visibility_window")
             && save(top_level_named("ZOR_help"), folder, "help_window");

@@ -1,4 +1,7 @@
 #include "astro/angles.h"
+#include "astro/bodies.h"
+#include "base/wall_clock.h"
+#include "plan/visibility.h"
 #include "astro/site.h"
 #include "astro/zor_object.h"
 #include "sky/sky_geometry.h"
@@ -49,6 +52,35 @@ bool dark(QRgb pixel)
     return qAlpha(pixel) > 0 && qGray(pixel) < 100;
 }
 
+// The first quarter Moon of 2025-01-06 23:56 UTC, half lit.
+const double first_quarter = 1736207760;
+
+// A sidereal time at which the Sun and the first quarter Moon both stand
+// well above the horizon: the Sun in the west, the Moon in the east.
+double afternoon_sidereal_time()
+{
+    const ZOR_sun_position sun = sun_position(first_quarter);
+    double best = 0;
+    double best_z = 1e9;
+    for (double lst = 0; lst < 86400; lst += 300) {
+        const std::optional<ZOR_moon> moon = moon_at(first_quarter, lst);
+        const double z = std::max(horizontal_coords_at(sun.ra_sec, sun.decl_arcsec, lst).z_arcsec,
+                                  horizontal_coords_at(moon->place.ra_sec, moon->place.decl_arcsec, lst).z_arcsec);
+        if (z < best_z) {
+            best_z = z;
+            best = lst;
+        }
+    }
+    return best;
+}
+
+// Whether a pixel is the given colour, give or take antialiasing's blending.
+bool near_colour(QRgb pixel, const QColor &colour, int tolerance = 24)
+{
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance && qAbs(qGreen(pixel) - colour.green()) <= tolerance
+           && qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
 } // namespace
 
 class TestSky : public QObject
@@ -79,6 +111,10 @@ private slots:
     void only_disc_and_grid();
     void text_block_without_cross_outside_zone();
     void small_paint_area_draws_nothing();
+    void bodies_where_their_places_give_data();
+    void bodies_where_their_places_give();
+    void bodies_off_leave_the_picture_as_it_was();
+    void bodies_in_night_vision();
 
     void pick_distance_data();
     void pick_distance();
@@ -109,6 +145,7 @@ void TestSky::init()
 
 void TestSky::cleanup()
 {
+    set_wall_clock({});
     sky.reset();
     qDeleteAll(objects);
     objects.clear();
@@ -433,6 +470,127 @@ void TestSky::small_paint_area_draws_nothing()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             QVERIFY(QColor(image.pixel(x, y)) != QColor(Qt::white));
+}
+
+void TestSky::bodies_where_their_places_give_data()
+{
+    QTest::addColumn<bool>("all_sky");
+    QTest::newRow("telescope projection") << false;
+    QTest::newRow("all-sky projection") << true;
+}
+
+// With the option on, the Moon's disc and the planets' symbols stand where
+// their apparent places put them, and the Moon's lit half faces the Sun.
+void TestSky::bodies_where_their_places_give()
+{
+    QFETCH(bool, all_sky);
+    const QColor lit(250, 204, 40);
+    const QColor moon_dark(96, 96, 96);
+    const QColor planet(0, 128, 0);
+    local_sidereal_time = afternoon_sidereal_time();
+    set_wall_clock([] { return first_quarter; });
+    objects << object_at(5, 33);
+    sky->set_view_zor(!all_sky);
+    sky->resize(550, 550);
+    sky->set_bodies_shown(true);
+    const QImage image = render(*sky);
+    const int m = mark_size(550);
+
+    const std::optional<ZOR_moon> moon = moon_at(first_quarter, local_sidereal_time);
+    QVERIFY(moon);
+    QVERIFY(qAbs(moon->lit_fraction - 0.5) < 0.02);
+    const ZOR_horizontal moon_at_site = horizontal_coords_at(moon->place.ra_sec, moon->place.decl_arcsec, local_sidereal_time);
+    const QPoint centre = az_to_pixel(550, all_sky, moon_at_site.a_arcsec, moon_at_site.z_arcsec);
+    const ZOR_sun_position sun_place = sun_position(first_quarter);
+    const ZOR_horizontal sun = horizontal_coords_at(sun_place.ra_sec, sun_place.decl_arcsec, local_sidereal_time);
+    QVERIFY(sun.z_arcsec < 80 * degree && moon_at_site.z_arcsec < 80 * degree);
+    // Both well up and 90 degrees apart: toward the Sun's pixel is toward the Sun.
+    const QPointF toward_sun = QPointF(az_to_pixel(550, all_sky, sun.a_arcsec, sun.z_arcsec) - centre);
+    const QPointF unit = toward_sun / std::hypot(toward_sun.x(), toward_sun.y());
+    const double r = 2 * m;
+    const QPoint sunward = (QPointF(centre) + unit * 0.6 * r).toPoint();
+    const QPoint away = (QPointF(centre) - unit * 0.6 * r).toPoint();
+    QVERIFY2(near_colour(image.pixel(sunward), lit), qPrintable(QColor(image.pixel(sunward)).name()));
+    QVERIFY2(near_colour(image.pixel(away), moon_dark), qPrintable(QColor(image.pixel(away)).name()));
+    // The disc's outline, r pixels out, and nothing of it beyond.
+    QVERIFY(!near_colour(image.pixel(centre + QPoint(0, int(r) + 3)), lit)
+            && !near_colour(image.pixel(centre + QPoint(0, int(r) + 3)), moon_dark));
+
+    // Every planet above the horizon has its symbol at its place, unless the
+    // Moon's disc or another body covers it.
+    int symbols = 0;
+    QVector<QPoint> taken = {centre};
+    QVector<QPoint> planets;
+    for (ZOR_planet which : {ZOR_planet::mercury, ZOR_planet::venus, ZOR_planet::mars, ZOR_planet::jupiter,
+                             ZOR_planet::saturn, ZOR_planet::uranus, ZOR_planet::neptune}) {
+        const std::optional<ZOR_place> place = planet_at(which, first_quarter);
+        QVERIFY(place);
+        const ZOR_horizontal at = horizontal_coords_at(place->ra_sec, place->decl_arcsec, local_sidereal_time);
+        if (at.z_arcsec < 90 * degree)
+            planets << az_to_pixel(550, all_sky, at.a_arcsec, at.z_arcsec);
+    }
+    QVERIFY(planets.size() >= 2);
+    for (const QPoint &pixel : qAsConst(planets)) {
+        bool apart = true;
+        for (const QPoint &other : qAsConst(planets) + taken)
+            apart = apart && (other == pixel || (other - pixel).manhattanLength() > 6 * m);
+        if (!apart)
+            continue;
+        QVERIFY2(near_colour(image.pixel(pixel), planet, 8), qPrintable(QColor(image.pixel(pixel)).name()));
+        ++symbols;
+    }
+    QVERIFY(symbols >= 1);
+}
+
+void TestSky::bodies_off_leave_the_picture_as_it_was()
+{
+    local_sidereal_time = afternoon_sidereal_time();
+    set_wall_clock([] { return first_quarter; });
+    objects << object_at(5, 33, QStringLiteral("Target")) << object_at(-60, 50);
+    sky->resize(550, 550);
+    sky->select_row(0);
+    const QImage before = render(*sky);
+    sky->set_bodies_shown(true);
+    QVERIFY(render(*sky) != before);
+    sky->set_bodies_shown(false);
+    QCOMPARE(render(*sky), before);
+    // Without a list or a telescope the bodies still show on the bare grid.
+    qDeleteAll(objects);
+    objects.clear();
+    const QImage bare = render(*sky);
+    sky->set_bodies_shown(true);
+    QVERIFY(render(*sky) != bare);
+}
+
+void TestSky::bodies_in_night_vision()
+{
+    local_sidereal_time = afternoon_sidereal_time();
+    set_wall_clock([] { return first_quarter; });
+    sky->resize(550, 550);
+    sky->set_bodies_shown(true);
+    ZOR_night_vision night_vision;
+    night_vision.set(true);
+    const QImage night = render(*sky);
+    const std::optional<ZOR_moon> moon = moon_at(first_quarter, local_sidereal_time);
+    const ZOR_horizontal at = horizontal_coords_at(moon->place.ra_sec, moon->place.decl_arcsec, local_sidereal_time);
+    const QPoint centre = az_to_pixel(550, false, at.a_arcsec, at.z_arcsec);
+    // Every pixel of the disc is a red: no white, yellow or grey left.
+    const int r = 2 * mark_size(550);
+    int lit_pixels = 0;
+    int dark_pixels = 0;
+    for (int y = -r; y <= r; ++y) {
+        for (int x = -r; x <= r; ++x) {
+            if (x * x + y * y > r * r)
+                continue;
+            const QRgb pixel = night.pixel(centre + QPoint(x, y));
+            QVERIFY2(qGreen(pixel) <= qRed(pixel) / 2 && qBlue(pixel) <= qRed(pixel) / 2,
+                     qPrintable(QColor(pixel).name()));
+            lit_pixels += near_colour(pixel, QColor(255, 110, 80), 8);
+            dark_pixels += near_colour(pixel, QColor(64, 8, 6), 8);
+        }
+    }
+    // Half lit: both halves show, each a good part of the disc.
+    QVERIFY2(lit_pixels > 60 && dark_pixels > 60, qPrintable(QStringLiteral("%1 %2").arg(lit_pixels).arg(dark_pixels)));
 }
 
 void TestSky::pick_distance_data()
