@@ -282,7 +282,9 @@ void ZOR_sky::draw_bodies(QPainter &painter, int s, int m) const
     const QVector<ZOR_sky_body> bodies = sky_bodies(s, all_sky, wall_clock_now(), local_sidereal_time);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const ZOR_sky_body &body : bodies) {
+    // The Moon last, over any planet's name beside it.
+    for (auto at = bodies.crbegin(); at != bodies.crend(); ++at) {
+        const ZOR_sky_body &body = *at;
         if (!body.planet) {
             draw_moon(painter, body.pixel, 2 * m, body.lit_fraction, body.sun_direction);
             continue;
