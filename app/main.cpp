@@ -7,7 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     ZOR_Obj_List window;
-    ZOR_quit_signals quit_signals(window.quit_action());
+    ZOR_quit_signals quit_signals([&window] { window.quit_at_once(); });
     window.show();
     return application.exec();
 }

@@ -2,7 +2,6 @@
 
 #include "base/diagnostics.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -32,8 +31,8 @@ void set_handler(void (*handler)(int))
 
 } // namespace
 
-ZOR_quit_signals::ZOR_quit_signals(QAction *quit_action, QObject *parent)
-    : QObject(parent), quit_action(quit_action)
+ZOR_quit_signals::ZOR_quit_signals(std::function<void()> quit_at_once, QObject *parent)
+    : QObject(parent), quit_at_once(std::move(quit_at_once))
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_fds) != 0) {
         write_err_line(QStringLiteral("Cannot watch SIGINT and SIGTERM: ")
@@ -71,7 +70,7 @@ void ZOR_quit_signals::zor_handle_signal()
     notifier->setEnabled(false);
     char byte;
     if (::read(signal_fds[1], &byte, 1) > 0) {
-        quit_action->trigger();
+        quit_at_once();
         // A modal box keeps its window open after Quit; the loop ends regardless.
         QCoreApplication::quit();
     }

@@ -10,13 +10,17 @@
 #include "doc/zor_help.h"
 #include "gui/eye_icon.h"
 #include "gui/night_vision.h"
+#include "gui/screen_place.h"
 #include "list/lst_format.h"
+#include "list/save_place.h"
 #include "list/zor_list.h"
 #include "plan/zor_plan.h"
 #include "sky/zor_sky.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -37,14 +41,12 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
 
     about_window = new ZOR_about(nullptr);
     about_window->set_about_text();
-    connect(ui->actionQuit, &QAction::triggered, about_window, &QWidget::close);
     about_window->hide();
     about_window->setWindowModality(Qt::ApplicationModal);
     about_window->setWindowFlags(Qt::Dialog);
 
     help_window = new ZOR_help(nullptr);
     help_window->load_help(app_dir + QStringLiteral("/") + app_name + QStringLiteral("_en_US.html"));
-    connect(ui->actionQuit, &QAction::triggered, help_window, &QWidget::close);
     help_window->hide();
 
     telescope = new ZOR_object;
@@ -55,17 +57,21 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     sky_window = new ZOR_sky(nullptr, objects, telescope);
     list_window->set_sky(sky_window);
     list_window->set_target(this);
-    connect(ui->actionQuit, &QAction::triggered, list_window, &QWidget::close);
     list_window->show();
     list_window->move(100, 10);
     sky_window->set_list(list_window);
-    connect(ui->actionQuit, &QAction::triggered, sky_window, &QWidget::close);
     sky_window->show();
     sky_window->set_view_zor(true);
     sky_window->set_az_grid(true);
     sky_window->move(300, 100);
     plan_window = new ZOR_plan(nullptr, objects, sky_window, telescope);
-    connect(ui->actionQuit, &QAction::triggered, plan_window, &QWidget::close);
+    // The positions above suit a large screen; on a smaller one every window
+    // is moved inside it, now and whenever it is shown again.
+    auto *screen_keeper = new ZOR_screen_keeper(this);
+    for (QWidget *window : QList<QWidget *>{list_window, sky_window})
+        place_on_screen(window);
+    for (QWidget *window : QList<QWidget *>{list_window, sky_window, plan_window, help_window})
+        screen_keeper->watch(window);
 
     get_timer = new QTimer(this);
     get_timer->setObjectName(QStringLiteral("get_timer"));
@@ -110,6 +116,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
 
     // From here on the sky view draws the telescope, at A = 0, Z = 0 until the first reply.
     telescope->invalid = false;
+    offer_recovered_list();
 }
 
 ZOR_Obj_List::~ZOR_Obj_List()
@@ -148,11 +155,6 @@ void ZOR_Obj_List::set_widget_colors(QWidget *widget, const QString &text_color,
     widget->setPalette(palette);
 }
 
-QAction *ZOR_Obj_List::quit_action() const
-{
-    return ui->actionQuit;
-}
-
 void ZOR_Obj_List::set_button_usable(QPushButton *button, bool usable)
 {
     button->setEnabled(usable);
@@ -187,7 +189,61 @@ void ZOR_Obj_List::set_object(QString name, QString ra, QString dec, QString epo
 
 void ZOR_Obj_List::on_actionQuit_triggered()
 {
+    if (!quit_confirmed && !list_may_go())
+        return;
+    quit_confirmed = true;
+    const QList<QWidget *> windows = {about_window, help_window, list_window, sky_window, plan_window};
+    for (QWidget *window : windows)
+        window->close();
     close();
+}
+
+void ZOR_Obj_List::quit_at_once()
+{
+    if (list_window->has_unsaved_edits())
+        list_window->write_recovery_file(recovery_file_path());
+    quit_confirmed = true;
+    ui->actionQuit->trigger();
+}
+
+void ZOR_Obj_List::closeEvent(QCloseEvent *event)
+{
+    if (quit_confirmed || list_may_go())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool ZOR_Obj_List::list_may_go()
+{
+    if (!list_window->has_unsaved_edits())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, windowTitle(), tr("The objects list has changes that are not saved."),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    list_window->save_list();
+    return !list_window->has_unsaved_edits();
+}
+
+void ZOR_Obj_List::offer_recovered_list()
+{
+    const bool recovered = QFileInfo::exists(recovery_file_path());
+    ui->actionRead_recovered_list->setEnabled(recovered);
+    if (recovered)
+        ui->statusbar->showMessage(tr("A list not saved when the program was stopped can be read back: "
+                                      "File > Read recovered list"));
+}
+
+void ZOR_Obj_List::on_actionRead_recovered_list_triggered()
+{
+    if (list_window->isHidden())
+        list_window->show();
+    if (list_window->read_recovery_file(recovery_file_path()))
+        ui->actionRead_recovered_list->setEnabled(false);
 }
 
 void ZOR_Obj_List::on_zor_clear_btn_clicked()

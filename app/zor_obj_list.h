@@ -42,8 +42,9 @@ public:
     explicit ZOR_Obj_List(QWidget *parent = nullptr);
     ~ZOR_Obj_List() override;
 
-    // File > Quit, also triggered by SIGINT and SIGTERM.
-    QAction *quit_action() const;
+    // SIGINT and SIGTERM: quits without asking, the unsaved list first put
+    // into the recovery file.
+    void quit_at_once();
     // The telescope's position as the sky view draws it.
     const ZOR_object &telescope_position() const;
 
@@ -54,6 +55,8 @@ public:
 protected:
     // Night vision: the buttons' style sheets and the eye icon follow the palette.
     void changeEvent(QEvent *event) override;
+    // Closing with unsaved edits in the list asks first.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     // In the order of the slot table. The on_zor_* and zor_* slots but
@@ -101,12 +104,16 @@ private slots:
     // Red on black in every window, for the dark-adapted eye.
     void on_actionNight_Vision_triggered(bool checked);
     void on_actionMoon_and_Planets_triggered(bool checked);
+    void on_actionRead_recovered_list_triggered();
 
 private:
     // doc/zor_obj_list_language.cpp.
     void load_translators();
     // app/zor_obj_list.cpp.
     void insert_from_form(int row);
+    // Whether the list may go: nothing unsaved, or saved or discarded now.
+    bool list_may_go();
+    void offer_recovered_list();
     // Enabled or not, with the style sheet that shows it (mapped under night vision).
     void set_button_usable(QPushButton *button, bool usable);
     static void set_widget_colors(QWidget *widget, const QString &text_color,
@@ -155,6 +162,7 @@ private:
     QTimer *view_timer;
     ZOR_status_fields *status_fields = nullptr;
     QElapsedTimer state_age;
+    bool quit_confirmed = false;
     bool get_from_timer = false;
     int get_interval = 60000;
     int view_interval = 500;

@@ -296,6 +296,18 @@
         <translation>Ночной режим</translation>
     </message>
     <message>
+        <source>Read recovered list</source>
+        <translation>Прочитать восстановленный список</translation>
+    </message>
+    <message>
+        <source>The objects list has changes that are not saved.</source>
+        <translation>В списке объектов есть несохранённые изменения.</translation>
+    </message>
+    <message>
+        <source>A list not saved when the program was stopped can be read back: File &gt; Read recovered list</source>
+        <translation>Список, не сохранённый при остановке программы, можно прочитать снова: Файл &gt; Прочитать восстановленный список</translation>
+    </message>
+    <message>
         <source>Moon and Planets</source>
         <translation>Луна и планеты</translation>
     </message>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -10,3 +11,11 @@
 // documents folder. None without a last file.
 QString proposed_save_path(const QString &last_file, const QString &documents_folder,
                            const std::function<bool(const QString &folder)> &writable);
+
+// Writes bytes to path so that the old file is replaced only by a complete
+// new one. On failure the old file stays and reason (when given) says why.
+bool save_bytes(const QString &path, const QByteArray &bytes, QString *reason);
+
+// Where a list with unsaved edits goes when the program is stopped by a
+// signal, in the user's data folder; the next start offers to read it back.
+QString recovery_file_path();

@@ -11,13 +11,13 @@
 #include "plan/plan_texts.h"
 #include "sky/zor_sky.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QHelpEvent>
 #include <QResizeEvent>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTextCodec>
@@ -128,6 +128,7 @@ void ZOR_list::select_from_sky(int row)
 
 void ZOR_list::on_zor_clr_lst_btn_clicked()
 {
+    unsaved = false;
     ui->zor_obj_lst->clear();
     while (!objects->isEmpty())
         delete objects->takeLast();
@@ -195,6 +196,7 @@ bool ZOR_list::read_file(const QString &path)
     // The loader's helper reads records while this thread builds the list
     // lines (widgets belong to this thread).
     ZOR_record_loader loader(lines);
+    unsaved = unsaved || !objects->isEmpty();
     append_lines(lines);
     const QVector<ZOR_object *> records = loader.finish();
     objects->reserve(objects->size() + records.size());
@@ -228,6 +230,7 @@ void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QSt
         line = comment_line_text(name);
     }
     objects->insert(row, record);
+    unsaved = true;
     ui->zor_obj_lst->insertItem(row, LstLineItem::create(line));
     ui->zor_obj_lst->setCurrentRow(row);
     last_row = row;
@@ -246,6 +249,7 @@ void ZOR_list::remove_line(int row)
         return;
     delete objects->takeAt(row);
     delete ui->zor_obj_lst->takeItem(row);
+    unsaved = !objects->isEmpty();
     last_row = current_row();
     if (sky)
         sky->list_changed();
@@ -273,29 +277,46 @@ void ZOR_list::save_list()
     write_file(dialog.selectedFiles().first());
 }
 
-bool ZOR_list::write_file(const QString &path)
+QByteArray ZOR_list::list_bytes() const
 {
     QString text;
     for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
         text += ui->zor_obj_lst->item(i)->text() + QLatin1Char('\n');
-    const QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(text);
-    // The old file is replaced only by a complete new one. A write that the
-    // system cuts short (a full disk) reports no reason until it is tried
-    // again, and the file forgets that reason at its next write or on commit:
-    // the rest is written until it goes or fails, and the reason read at once.
-    QSaveFile file(path);
-    qint64 written = 0;
-    if (file.open(QIODevice::WriteOnly)) {
-        qint64 part = 0;
-        while (written < bytes.size() && (part = file.write(bytes.constData() + written, bytes.size() - written)) > 0)
-            written += part;
-    }
-    if (written == bytes.size() && file.flush() && file.commit()) {
+    return QTextCodec::codecForLocale()->fromUnicode(text);
+}
+
+bool ZOR_list::write_file(const QString &path)
+{
+    QString reason;
+    if (save_bytes(path, list_bytes(), &reason)) {
         last_file = path;
+        unsaved = false;
         return true;
     }
-    report_file_error(tr("Cannot save the objects list"), path, file.errorString());
+    report_file_error(tr("Cannot save the objects list"), path, reason);
     return false;
+}
+
+bool ZOR_list::write_recovery_file(const QString &path)
+{
+    QString reason;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !save_bytes(path, list_bytes(), &reason)) {
+        write_err_line(tr("Cannot save the objects list") + QStringLiteral(" ") + path + QStringLiteral(": ") + reason);
+        return false;
+    }
+    return true;
+}
+
+bool ZOR_list::read_recovery_file(const QString &path)
+{
+    const QString kept = last_file;
+    if (!read_file(path))
+        return false;
+    // Saving proposes the list's own file, not the recovery folder.
+    last_file = kept;
+    unsaved = true;
+    QFile::remove(path);
+    return true;
 }
 
 void ZOR_list::report_file_error(const QString &what, const QString &path, const QString &reason)

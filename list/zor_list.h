@@ -40,6 +40,17 @@ public:
 
     QString last_file_name() const { return last_file; }
 
+    // Whether the list differs from what was last read or saved: an edit, or
+    // a file read into a list that already had lines. An empty list has
+    // nothing to lose.
+    bool has_unsaved_edits() const { return unsaved; }
+    // The unsaved list into the recovery file, without dialogs; false (and
+    // a line on standard error) when it cannot be written.
+    bool write_recovery_file(const QString &path);
+    // Reads a recovery file into the list, which stays unsaved; the file goes
+    // once read.
+    bool read_recovery_file(const QString &path);
+
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -58,6 +69,7 @@ private:
     void hand_over(const ZOR_object *record);
     void append_lines(const QVector<QStringView> &lines);
     void report_file_error(const QString &what, const QString &path, const QString &reason);
+    QByteArray list_bytes() const;
 
     Ui::ZOR_list *ui;
     ZOR_sky *sky = nullptr;
@@ -66,4 +78,5 @@ private:
     QString last_file;
     bool first_resize = true;
     int last_row = -1;
+    bool unsaved = false;
 };

@@ -448,7 +448,7 @@ void TestMainForm::menus()
              (QStringList{"menuFile", "menuWindows", "menuObjList", "menuHelp"}));
     QCOMPARE(entries(ui->menuFile),
              (QStringList{"actionRead_and_Add_list", "actionClear_list", "|", "actionSave_list", "|",
-                          "actionQuit"}));
+                          "actionQuit", "|", "actionRead_recovered_list"}));
     QCOMPARE(entries(ui->menuWindows),
              (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid",
                           "actionZOR_Visibility", "actionNight_Vision", "actionMoon_and_Planets"}));

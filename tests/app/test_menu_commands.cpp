@@ -4,7 +4,11 @@
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
+#include "gui/screen_place.h"
+#include "list/save_place.h"
+
 #include "main_window_driver.h"
+#include "modal_box_closer.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -22,6 +26,8 @@ private slots:
     void cleanup();
 
     void windows_placed();
+    void position_on_screen_data();
+    void position_on_screen();
     void add_object_data();
     void add_object();
     void insert_object_rows();
@@ -33,6 +39,11 @@ private slots:
     void view_actions_redraw_sky();
     void chosen_line_fills_hidden_window();
     void quit_closes_every_window();
+    void quit_with_unsaved_edits_data();
+    void quit_with_unsaved_edits();
+    void closing_the_window_asks_too();
+    void unsaved_follows_the_list();
+    void terminal_signal_keeps_unsaved_list();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -91,11 +102,48 @@ void TestMenuCommands::windows_placed()
     QWidget *sky = top_level("ZOR_sky");
     QVERIFY(list->isVisible());
     QVERIFY(sky->isVisible());
+    // On this 800 x 600 screen the list fits where it is placed; the sky
+    // view, 850 pixels wide and 650 high there, is moved inside.
+    const QRect available = list->screen()->availableGeometry();
+    QCOMPARE(available, QRect(0, 0, 800, 600));
     QCOMPARE(list->pos(), QPoint(100, 10));
-    QCOMPARE(sky->pos(), QPoint(300, 100));
+    QVERIFY(sky->pos().x() < 300 && sky->pos().y() < 100);
+    // So is the visibility window, whenever it is shown.
+    trigger("actionZOR_Visibility");
+    QWidget *plan = top_level("ZOR_plan");
+    for (QWidget *window : {list, sky, plan})
+        QVERIFY2(available.contains(window->frameGeometry()), window->objectName().toLatin1());
+    plan->move(500, 500);
+    plan->hide();
+    trigger("actionZOR_Visibility");
+    QVERIFY(available.contains(plan->frameGeometry()));
     QCOMPARE(list->size(), QSize(550, 500));
     QCOMPARE(sky->size(), QSize(550, 550));
     QCOMPARE(sky->windowTitle(), QStringLiteral("ZOR Sky"));
+}
+
+void TestMenuCommands::position_on_screen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QRect large(0, 0, 1920, 1050);
+    const QRect small(0, 27, 1366, 741);   // 1366 x 768 under a top panel
+    QTest::newRow("list, large screen") << QRect(100, 10, 550, 530) << large << QPoint(100, 10);
+    QTest::newRow("sky, large screen") << QRect(300, 100, 550, 580) << large << QPoint(300, 100);
+    QTest::newRow("list's title bar above a small screen") << QRect(100, 10, 550, 530) << small << QPoint(100, 27);
+    QTest::newRow("bottom below a small screen") << QRect(300, 300, 720, 490) << small << QPoint(300, 278);
+    QTest::newRow("beyond the right edge") << QRect(1000, 100, 550, 580) << small << QPoint(816, 100);
+    QTest::newRow("left of the screen") << QRect(-50, 100, 550, 580) << small << QPoint(0, 100);
+    QTest::newRow("larger than the screen: top-left inside") << QRect(10, 10, 1400, 800) << small << QPoint(0, 27);
+}
+
+void TestMenuCommands::position_on_screen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(::position_on_screen(frame, available), placed);
 }
 
 void TestMenuCommands::add_object_data()
@@ -244,7 +292,11 @@ void TestMenuCommands::chosen_line_fills_hidden_window()
     fill_form(QStringLiteral("Vega"), QStringLiteral("18:36:56.3"), QStringLiteral("+38:47:01"), QStringLiteral("2000.0"));
     trigger("actionAdd_Object");
     fill_form(QString(), QString(), QString(), QString());
-    window->close();   // by its title bar: the list stays
+    // By its title bar, the edit discarded: the list stays.
+    ModalBoxCloser closer;
+    closer.arm(0, QMessageBox::Discard);
+    window->close();
+    QVERIFY(closer.seen);
     QVERIFY(top_level("ZOR_list")->isVisible());
     QListWidget *list = list_widget();
     emit list->itemDoubleClicked(list->item(0));
@@ -264,6 +316,148 @@ void TestMenuCommands::quit_closes_every_window()
     QVERIFY(!window->isVisible());
     QVERIFY(!top_level("ZOR_list")->isVisible());
     QVERIFY(!top_level("ZOR_sky")->isVisible());
+}
+
+void TestMenuCommands::quit_with_unsaved_edits_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");   // the box's button, NoButton when no box may show
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("nothing unsaved") << false << int(QMessageBox::NoButton) << true;
+    QTest::newRow("Discard") << true << int(QMessageBox::Discard) << true;
+    QTest::newRow("Cancel") << true << int(QMessageBox::Cancel) << false;
+    QTest::newRow("Save") << true << int(QMessageBox::Save) << true;
+}
+
+// File > Quit with unsaved edits asks Save / Discard / Cancel; Cancel leaves
+// every window as it was, Save writes the list first.
+void TestMenuCommands::quit_with_unsaved_edits()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, quits);
+    if (edited) {
+        fill_form(QStringLiteral("Vega"), QStringLiteral("18:36:56.3"), QStringLiteral("+38:47:01"), QStringLiteral("2000.0"));
+        trigger("actionAdd_Object");
+    }
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("kept.lst"));
+    bool dialog_seen = false;
+    ModalBoxCloser closer;
+    if (answer != QMessageBox::NoButton)
+        closer.arm(0, QMessageBox::StandardButton(answer));
+    if (answer == QMessageBox::Save) {
+        // The save dialog follows the box: the name typed and confirmed
+        // once it is up, as the observer would.
+        auto *watch = new QTimer(window);
+        connect(watch, &QTimer::timeout, watch, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (name && name->isVisible()) {
+                dialog_seen = true;
+                name->setText(saved);
+                QTest::keyClick(name, Qt::Key_Return);
+            }
+        });
+        watch->start(100);
+    }
+    const QStringList before = lines();
+    trigger("actionQuit");
+    QCOMPARE(closer.seen, answer != QMessageBox::NoButton);
+    if (closer.seen)
+        QCOMPARE(closer.text, QStringLiteral("The objects list has changes that are not saved."));
+    QCOMPARE(!window->isVisible(), quits);
+    QCOMPARE(!top_level("ZOR_list")->isVisible(), quits);
+    QCOMPARE(!top_level("ZOR_sky")->isVisible(), quits);
+    if (answer == QMessageBox::Save) {
+        QVERIFY(dialog_seen);
+        QVERIFY(!QApplication::activeModalWidget());
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), (before.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        QVERIFY(before.first().endsWith(QLatin1String("# Vega")));
+    }
+}
+
+void TestMenuCommands::closing_the_window_asks_too()
+{
+    trigger("actionInsert_Comment");
+    ModalBoxCloser closer;
+    closer.arm(0, QMessageBox::Cancel);
+    QVERIFY(!window->close());
+    QVERIFY(closer.seen);
+    QVERIFY(window->isVisible());
+    closer.arm(0, QMessageBox::Discard);
+    QVERIFY(window->close());
+}
+
+// The list is unsaved after an edit or a file read into lines already there,
+// and saved again after a save, a clear, or a file read into an empty list.
+void TestMenuCommands::unsaved_follows_the_list()
+{
+    auto *list = static_cast<ZOR_list *>(top_level("ZOR_list"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.lst"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Vega 18:36:56.3 +38:47:01 2000.0\n");
+    file.close();
+    QVERIFY(list->read_file(path));
+    QVERIFY(!list->has_unsaved_edits());
+    QVERIFY(list->read_file(path));
+    QVERIFY(list->has_unsaved_edits());
+    QVERIFY(list->write_file(path));
+    QVERIFY(!list->has_unsaved_edits());
+    list->remove_line(0);
+    QVERIFY(list->has_unsaved_edits());
+    trigger("actionClear_list");
+    QVERIFY(!list->has_unsaved_edits());
+    // A failed save leaves it unsaved.
+    trigger("actionInsert_Comment");
+    ModalBoxCloser closer;
+    closer.arm();
+    QVERIFY(!list->write_file(folder.filePath(QStringLiteral("no/such/folder/b.lst"))));
+    QVERIFY(closer.seen);
+    QVERIFY(list->has_unsaved_edits());
+}
+
+// SIGTERM quits at once; the unsaved list goes into the recovery file
+// first, byte for byte, and the next start offers it back.
+void TestMenuCommands::terminal_signal_keeps_unsaved_list()
+{
+    const QString recovery = recovery_file_path();
+    QFile::remove(recovery);
+    // Nothing unsaved: no recovery file.
+    window->quit_at_once();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!QFile::exists(recovery));
+
+    cleanup();
+    init();
+    fill_form(QStringLiteral("M 31"), QStringLiteral("00:42:44.3"), QStringLiteral("+41:16:09"), QStringLiteral("2000.0"));
+    trigger("actionAdd_Object");
+    trigger("actionInsert_Comment");
+    const QStringList edited = lines();
+    window->quit_at_once();
+    QVERIFY(!window->isVisible());
+    QFile file(recovery);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (edited.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    file.close();
+
+    cleanup();
+    init();
+    QVERIFY(child<QAction>("actionRead_recovered_list")->isEnabled());
+    QVERIFY(driver->status().contains(QStringLiteral("File > Read recovered list")));
+    trigger("actionRead_recovered_list");
+    QCOMPARE(lines(), edited);
+    QVERIFY(static_cast<ZOR_list *>(top_level("ZOR_list"))->has_unsaved_edits());
+    QVERIFY(!QFile::exists(recovery));
+    QVERIFY(!child<QAction>("actionRead_recovered_list")->isEnabled());
+    // Read back, it is offered no more.
+    cleanup();
+    init();
+    QVERIFY(!child<QAction>("actionRead_recovered_list")->isEnabled());
 }
 
 QTEST_MAIN(TestMenuCommands)

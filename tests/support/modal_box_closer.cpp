@@ -1,12 +1,14 @@
 #include "modal_box_closer.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
 
-void ModalBoxCloser::arm(int hold)
+void ModalBoxCloser::arm(int hold, QMessageBox::StandardButton given)
 {
     hold_ms = hold;
+    answer = given;
     QTimer::singleShot(50, [this] { poll(); });
 }
 
@@ -20,5 +22,10 @@ void ModalBoxCloser::poll()
     seen = true;
     title = box->windowTitle();
     text = box->text();
-    QTimer::singleShot(hold_ms, box, [box] { box->done(QMessageBox::Ok); });
+    QTimer::singleShot(hold_ms, box, [box, chosen = answer] {
+        if (QAbstractButton *button = box->button(chosen))
+            button->click();
+        else
+            box->done(chosen);
+    });
 }

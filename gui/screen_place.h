@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+// Where a window whose frame is `frame` goes so that it lies inside the
+// screen's available area: moved, never resized. A window larger than the
+// area keeps its top-left corner (and so its title bar) inside it.
+QPoint position_on_screen(const QRect &frame, const QRect &available);
+
+// Moves a top-level window inside its screen's available area; one never
+// placed by the program goes to the area's middle.
+void place_on_screen(QWidget *window);
+
+// Places the top-level windows it watches as place_on_screen() does whenever
+// they are shown.
+class ZOR_screen_keeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    void watch(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
