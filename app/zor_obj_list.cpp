@@ -177,8 +177,15 @@ void ZOR_Obj_List::set_object(QString ra, QString dec)
 void ZOR_Obj_List::set_object(QString name, QString ra, QString dec)
 {
     set_object(ra, dec);
-    if (!name.isEmpty())
-        ui->zor_obj_edt->setText(name);
+    if (name.isEmpty())
+        return;
+    // The field would cut a longer name without a word.
+    const int room = ui->zor_obj_edt->maxLength();
+    if (name.size() > room)
+        ui->statusbar->showMessage(tr("The name is longer than the form holds: its first %1 of %2 characters are shown")
+                                       .arg(room)
+                                       .arg(name.size()));
+    ui->zor_obj_edt->setText(name.left(room));
 }
 
 void ZOR_Obj_List::set_object(QString name, QString ra, QString dec, QString epoch)

@@ -296,6 +296,10 @@
         <translation>Ночной режим</translation>
     </message>
     <message>
+        <source>The name is longer than the form holds: its first %1 of %2 characters are shown</source>
+        <translation>Имя длиннее, чем вмещает форма: показаны его первые %1 из %2 символов</translation>
+    </message>
+    <message>
         <source>Read recovered list</source>
         <translation>Прочитать восстановленный список</translation>
     </message>

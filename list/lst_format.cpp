@@ -223,3 +223,10 @@ QVector<QStringView> text_lines(const QString &text, qint64 file_size)
         lines.append(all);
     return lines;
 }
+
+QString elided_line(QStringView text, int max_chars)
+{
+    if (text.size() <= max_chars)
+        return text.toString();
+    return text.left(max_chars).toString() + QChar(0x2026);
+}

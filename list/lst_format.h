@@ -50,3 +50,11 @@ bool describes_object(const QString &ra, const QString &dec);
 // The lines the list writes: " %1 : %2 ; %3 # name" and "# text".
 QString object_line_text(const QString &name, const QString &ra, const QString &dec, const QString &epoch);
 QString comment_line_text(const QString &text);
+
+// A line as a window shows it: whole up to max_chars characters, otherwise
+// its first max_chars characters and an ellipsis, so that drawing and
+// measuring it costs the same for any length. The list and the sky view show
+// at most shown_line_chars of a line, a tooltip at most tooltip_line_chars.
+constexpr int shown_line_chars = 300;
+constexpr int tooltip_line_chars = 4000;
+QString elided_line(QStringView text, int max_chars);

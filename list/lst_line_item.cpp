@@ -1,6 +1,7 @@
 #include "list/lst_line_item.h"
 
 #include "base/block_arena.h"
+#include "list/lst_format.h"
 
 #include <limits>
 #include <new>
@@ -14,8 +15,19 @@ bool is_text_role(int role)
 
 } // namespace
 
+QString lst_line_text(const QListWidgetItem *item)
+{
+    const QVariant full = item->data(full_line_role);
+    return full.isValid() ? full.toString() : item->text();
+}
+
 QListWidgetItem *LstLineItem::create(QStringView text)
 {
+    if (text.size() > shown_line_chars) {
+        auto *item = new QListWidgetItem(elided_line(text, shown_line_chars));
+        item->setData(full_line_role, text.toString());
+        return item;
+    }
     const std::size_t bytes = sizeof(LstLineItem) + std::size_t(text.size());
     if (text.size() <= std::numeric_limits<quint16>::max() && bytes <= block_arena::largest_allocation) {
         void *memory = block_arena::allocate(bytes);

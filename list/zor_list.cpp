@@ -40,8 +40,15 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::ToolTip || watched != ui->zor_obj_lst->viewport())
         return QFrame::eventFilter(watched, event);
     auto *help = static_cast<QHelpEvent *>(event);
-    const int row = ui->zor_obj_lst->row(ui->zor_obj_lst->itemAt(help->pos()));
+    const QListWidgetItem *item = ui->zor_obj_lst->itemAt(help->pos());
+    const int row = ui->zor_obj_lst->row(item);
     if (row < 0 || row >= objects->size() || objects->at(row)->invalid) {
+        // A line cut short in the list shows more of itself.
+        if (item && item->data(full_line_role).isValid()) {
+            QToolTip::showText(help->globalPos(), elided_line(lst_line_text(item), tooltip_line_chars),
+                               ui->zor_obj_lst->viewport());
+            return true;
+        }
         QToolTip::hideText();
         event->ignore();
         return true;
@@ -281,7 +288,7 @@ QByteArray ZOR_list::list_bytes() const
 {
     QString text;
     for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
-        text += ui->zor_obj_lst->item(i)->text() + QLatin1Char('\n');
+        text += lst_line_text(ui->zor_obj_lst->item(i)) + QLatin1Char('\n');
     return QTextCodec::codecForLocale()->fromUnicode(text);
 }
 

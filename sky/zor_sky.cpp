@@ -5,6 +5,7 @@
 #include "astro/zor_object.h"
 #include "gui/night_vision.h"
 #include "base/wall_clock.h"
+#include "list/lst_format.h"
 #include "list/zor_list.h"
 #include "sky/sky_bodies.h"
 
@@ -263,7 +264,7 @@ void ZOR_sky::draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, i
     painter.setPen(pen_a);
     const QString degrees = QStringLiteral("%1");
     const QStringList lines = {
-        tr("Name = ") + object->name,
+        tr("Name = ") + elided_line(object->name, shown_line_chars),
         tr("R.A. = ") + QString::fromLatin1(format_hms(object->ra_sec)),
         tr("Decl. = ") + QString::fromLatin1(format_dms(object->decl_arcsec)),
         tr("Epoch = ") + object->epoch_str,

@@ -58,6 +58,7 @@ private slots:
     void set_object_fills_form_data();
     void set_object_fills_form();
     void set_object_shows_hidden_window();
+    void name_longer_than_the_field_is_said();
     void clear_button();
     void terminal_signal_quits_data();
     void terminal_signal_quits();
@@ -284,6 +285,25 @@ void TestMainWindow::set_object_shows_hidden_window()
     static_cast<ZOR_object *>(window)->set_object(QStringLiteral("x"), QStringLiteral("1"),
                                                   QStringLiteral("2"), QStringLiteral("2000.0"));
     QVERIFY(window->isVisible());
+}
+
+// The name field holds 32767 characters; a longer name is cut, and the
+// status bar says so rather than cutting it silently.
+void TestMainWindow::name_longer_than_the_field_is_said()
+{
+    auto *field = child<QLineEdit>(QStringLiteral("zor_obj_edt"));
+    const int room = field->maxLength();
+    static_cast<ZOR_object *>(window)->set_object(QString(room, QLatin1Char('n')), QStringLiteral("1"),
+                                                  QStringLiteral("2"), QStringLiteral("2000.0"));
+    QCOMPARE(field->text().size(), room);
+    QVERIFY(child<QStatusBar>(QStringLiteral("statusbar"))->currentMessage().isEmpty());
+    static_cast<ZOR_object *>(window)->set_object(QString(room + 5, QLatin1Char('m')), QStringLiteral("1"),
+                                                  QStringLiteral("2"), QStringLiteral("2000.0"));
+    QCOMPARE(field->text(), QString(room, QLatin1Char('m')));
+    QCOMPARE(child<QStatusBar>(QStringLiteral("statusbar"))->currentMessage(),
+             QStringLiteral("The name is longer than the form holds: its first %1 of %2 characters are shown")
+                 .arg(room)
+                 .arg(room + 5));
 }
 
 void TestMainWindow::clear_button()

@@ -1,6 +1,7 @@
 #include "astro/angles.h"
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
+#include "list/lst_line_item.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
@@ -61,6 +62,7 @@ private slots:
     void insert_then_single_click();
     void remove_lines();
     void save_and_read_back();
+    void long_lines_cost_nothing_to_show();
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
 
@@ -507,6 +509,50 @@ void TestListWindow::save_and_read_back()
     QCOMPARE(dated->ra_str, QStringLiteral("1:2:3"));
     QCOMPARE(dated->decl_str, QStringLiteral("-4:5:6"));
     QCOMPARE(dated->epoch_str, QStringLiteral("2021.2"));
+}
+
+// A 10 MB line (a wrong file, or one with CR-only line ends) and an object
+// with a name of a million characters: shown cut with an ellipsis, drawn,
+// selected and handed to the sky in no time, saved whole.
+void TestListWindow::long_lines_cost_nothing_to_show()
+{
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    const QByteArray long_name(1000 * 1000, 'n');
+    const QByteArray contents = "# " + huge + "\n 00 42 44.3  : +41 16 09   ; 2000.0 # " + long_name + "\nshort\n";
+    QVERIFY(window->read_file(write_file(contents)));
+    QCOMPARE(objects.size(), 3);
+    QCOMPARE(objects.at(1)->name.size(), long_name.size());
+    const QString shown = list()->item(0)->text();
+    QCOMPARE(shown.size(), shown_line_chars + 1);
+    QVERIFY(shown.startsWith(QLatin1String("# xxx")) && shown.endsWith(QChar(0x2026)));
+    QCOMPARE(lst_line_text(list()->item(0)).size(), huge.size() + 2);
+    QCOMPARE(list()->item(2)->text(), QStringLiteral("short"));
+
+    QElapsedTimer timer;
+    timer.start();
+    window->grab();
+    click(1);
+    click(0);
+    click(1);
+    sky->resize(550, 550);
+    sky->grab();
+    // Whole, each of these took seconds; cut, a few milliseconds.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(sky->selected_row(), 1);
+
+    // The tooltip of the cut line shows more of it, cut too.
+    const QRect rect = list()->visualItemRect(list()->item(0));
+    QHelpEvent help(QEvent::ToolTip, rect.center(), list()->viewport()->mapToGlobal(rect.center()));
+    QCoreApplication::sendEvent(list()->viewport(), &help);
+    QCOMPARE(QToolTip::text().size(), tooltip_line_chars + 1);
+    QToolTip::hideText();
+
+    // Saved byte for byte.
+    const QString copy = dir->filePath(QStringLiteral("copy.lst"));
+    QVERIFY(window->write_file(copy));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == contents);
 }
 
 void TestListWindow::failed_save_keeps_old_file_data()

@@ -1,5 +1,6 @@
 #include "base/block_arena.h"
 #include "astro/zor_object.h"
+#include "list/lst_format.h"
 #include "list/lst_line_item.h"
 
 #include <QListWidget>
@@ -33,21 +34,28 @@ void TestLstLineItem::text_as_given_data()
     QTest::newRow("Cyrillic") << QString::fromUtf8("# \xd0\x9c\xd0\xb8\xd1\x80 \xd0\xb8 \xd0\xb7\xd0\xb2\xd1\x91\xd0\xb7\xd0\xb4\xd1\x8b");
     QTest::newRow("beyond the arena") << QString(70000, QLatin1Char('x'));
     QTest::newRow("control characters") << QStringLiteral("a\tb\rc");
+    QTest::newRow("as long as is shown") << QString(shown_line_chars, QLatin1Char('y'));
+    QTest::newRow("one beyond what is shown") << QString(shown_line_chars + 1, QLatin1Char('z'));
+    QTest::newRow("long, Cyrillic") << QString(shown_line_chars * 2, QChar(0x0436));
 }
 
-// The text comes back unchanged through every way the list reads it.
+// The text comes back unchanged through every way the list reads it; a line
+// longer than the list shows is shown cut, and kept whole.
 void TestLstLineItem::text_as_given()
 {
     QFETCH(QString, text);
+    const QString shown = text.size() > shown_line_chars ? text.left(shown_line_chars) + QChar(0x2026) : text;
     QListWidget list;
     list.addItem(QStringLiteral("before"));
     QListWidgetItem *item = LstLineItem::create(text);
-    QCOMPARE(item->text(), text);
+    QCOMPARE(item->text(), shown);
+    QCOMPARE(lst_line_text(item), text);
     list.addItem(item);
     list.addItem(LstLineItem::create(QStringLiteral("after")));
-    QCOMPARE(list.item(1)->text(), text);
-    QCOMPARE(list.item(1)->data(Qt::EditRole).toString(), text);
-    QCOMPARE(list.model()->data(list.model()->index(1, 0)).toString(), text);
+    QCOMPARE(list.item(1)->text(), shown);
+    QCOMPARE(list.item(1)->data(Qt::EditRole).toString(), shown);
+    QCOMPARE(list.model()->data(list.model()->index(1, 0)).toString(), shown);
+    QCOMPARE(lst_line_text(list.item(1)), text);
     QCOMPARE(list.item(2)->text(), QStringLiteral("after"));
     QVERIFY(!list.item(1)->data(Qt::ToolTipRole).isValid());
     delete list.takeItem(1);
