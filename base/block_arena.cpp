@@ -1,6 +1,7 @@
 #include "base/block_arena.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <new>
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
@@ -110,3 +111,28 @@ void release(void *memory)
 }
 
 } // namespace block_arena
+
+namespace block_arena {
+
+void trim(std::size_t spare_kept)
+{
+    BlockHeader **link = &spare_blocks;
+    for (std::size_t kept = 0; *link && kept < spare_kept; ++kept)
+        link = &(*link)->next_spare;
+    BlockHeader *surplus = *link;
+    *link = nullptr;
+    while (surplus) {
+        BlockHeader *next = surplus->next_spare;
+        ASAN_UNPOISON_MEMORY_REGION(surplus, block_size);
+        munmap(surplus, block_size);
+        surplus = next;
+    }
+}
+
+} // namespace block_arena
+
+void return_free_memory()
+{
+    block_arena::trim();
+    malloc_trim(0);
+}

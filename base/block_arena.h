@@ -17,7 +17,7 @@
 // allocation each (with its header and rounding) and a page fault every few
 // dozen objects. A block whose last object is released is kept for the next
 // list, as fresh memory costs far more on its first use than memory used
-// before; room freed inside a block that still holds objects is not reused,
+// before, until trim() gives all but a few back; room freed inside a block that still holds objects is not reused,
 // which suits lists that are loaded, edited a little and cleared.
 // GUI thread only.
 namespace block_arena {
@@ -29,4 +29,11 @@ constexpr std::size_t largest_allocation = 64 * 1024;
 void *allocate(std::size_t bytes);
 void release(void *memory);
 
+// Gives empty blocks back to the system, keeping spare_kept for reuse.
+void trim(std::size_t spare_kept = 4);
+
 } // namespace block_arena
+
+// After a large list is gone: empty arena blocks and the heap's free pages
+// back to the system, so that the program's memory shrinks with its list.
+void return_free_memory();

@@ -1,6 +1,7 @@
 #include "list/zor_list.h"
 #include "ui_zor_list.h"
 
+#include "base/block_arena.h"
 #include "base/diagnostics.h"
 #include "base/wall_clock.h"
 #include "astro/zor_object.h"
@@ -139,6 +140,7 @@ void ZOR_list::on_zor_clr_lst_btn_clicked()
     ui->zor_obj_lst->clear();
     while (!objects->isEmpty())
         delete objects->takeLast();
+    return_free_memory();
     if (sky)
         sky->select_row(-1);
 }

@@ -63,6 +63,7 @@ private slots:
     void remove_lines();
     void save_and_read_back();
     void long_lines_cost_nothing_to_show();
+    void memory_comes_back_after_clear();
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
 
@@ -553,6 +554,35 @@ void TestListWindow::long_lines_cost_nothing_to_show()
     QFile file(copy);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == contents);
+}
+
+// Reading a large list and clearing it leaves the program about as large as
+// before: the arena keeps only a few blocks, the heap gives its pages back.
+void TestListWindow::memory_comes_back_after_clear()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the sanitizers keep freed memory in quarantine");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    QSKIP("the sanitizers keep freed memory in quarantine");
+#endif
+#endif
+    const auto resident_mb = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toDouble() * 4096 / (1024 * 1024) : 0.0;
+    };
+    QByteArray contents;
+    for (int i = 0; i < 300000; ++i)
+        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
+    const QString path = write_file(contents);
+    contents.clear();
+    const double before = resident_mb();
+    QVERIFY(window->read_file(path));
+    const double loaded = resident_mb();
+    QVERIFY2(loaded - before > 60, qPrintable(QStringLiteral("%1 -> %2 MB").arg(before).arg(loaded)));
+    window->on_zor_clr_lst_btn_clicked();
+    const double cleared = resident_mb();
+    QVERIFY2(cleared - before < 25, qPrintable(QStringLiteral("%1 -> %2 -> %3 MB").arg(before).arg(loaded).arg(cleared)));
 }
 
 void TestListWindow::failed_save_keeps_old_file_data()
