@@ -40,8 +40,16 @@ void ZOR_object::set_object(QString name, QString ra, QString dec)
 
 void ZOR_object::set_object(QString name, QString ra, QString dec, QString epoch)
 {
-    ra_sec = parse_hms(ra);
-    decl_arcsec = parse_dms(dec);
+    const double ra_seconds = parse_hms(ra);
+    const double decl_arcseconds = parse_dms(dec);
+    set_parsed_object(std::move(name), std::move(ra), std::move(dec), std::move(epoch), ra_seconds, decl_arcseconds);
+}
+
+void ZOR_object::set_parsed_object(QString name, QString ra, QString dec, QString epoch, double ra_seconds,
+                                   double decl_arcseconds)
+{
+    ra_sec = ra_seconds;
+    decl_arcsec = decl_arcseconds;
     horizontal_coords(ra_sec, decl_arcsec, a_arcsec, z_arcsec);
     // The texts are this call's own copies: moved in, not copied again.
     this->name = std::move(name);

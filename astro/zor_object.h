@@ -18,6 +18,10 @@ public:
     virtual void set_object(QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec, QString epoch);
+    // The same with R.A. and Decl. already read from their texts (a file's
+    // lines are read away from the windows' thread).
+    void set_parsed_object(QString name, QString ra, QString dec, QString epoch, double ra_seconds,
+                           double decl_arcseconds);
 
     // A catalogue brings records by the hundred thousand: they come from
     // the block arena instead of one heap allocation each.

@@ -12,6 +12,7 @@ struct ZOR_durations
     int status_tick_ms = 1000;          // the status fields are renewed
     int message_room_ms = 3000;         // the zone field steps aside for a status message
     int plan_tick_ms = 60000;           // the visibility window's minute tick
+    int reading_bar_ms = 300;           // a list file's reading shows its progress bar
 };
 
 const ZOR_durations &durations();

@@ -496,6 +496,10 @@
         <source>Not a regular file</source>
         <translation>Это не обычный файл</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_plan</name>

@@ -3,17 +3,23 @@
 
 #include "base/block_arena.h"
 #include "base/diagnostics.h"
+#include "base/durations.h"
 #include "base/wall_clock.h"
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
-#include "list/lst_loader.h"
+#include "list/list_reading.h"
 #include "list/lst_line_item.h"
 #include "list/save_place.h"
 #include "plan/plan_texts.h"
 #include "sky/zor_sky.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -34,6 +40,20 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     connect(ui->zor_obj_lst, &QListWidget::itemClicked, this, &ZOR_list::zor_list_click);
     connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
     ui->zor_obj_lst->viewport()->installEventFilter(this);
+
+    reading_bar = new QWidget(this);
+    reading_bar->setObjectName(QStringLiteral("reading_bar"));
+    reading_bar->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(reading_bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    reading_progress = new QProgressBar(reading_bar);
+    reading_progress->setRange(0, 100);
+    layout->addWidget(reading_progress);
+    auto *cancel = new QPushButton(tr("Cancel"), reading_bar);
+    cancel->setObjectName(QStringLiteral("reading_cancel"));
+    connect(cancel, &QPushButton::clicked, this, &ZOR_list::cancel_reading);
+    layout->addWidget(cancel);
+    reading_bar->hide();
 }
 
 bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
@@ -63,6 +83,8 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
 
 ZOR_list::~ZOR_list()
 {
+    // Waits for a worker still running.
+    delete reading;
     delete ui;
 }
 
@@ -136,6 +158,7 @@ void ZOR_list::select_from_sky(int row)
 
 void ZOR_list::on_zor_clr_lst_btn_clicked()
 {
+    cancel_reading();
     unsaved = false;
     ui->zor_obj_lst->clear();
     while (!objects->isEmpty())
@@ -154,23 +177,10 @@ void ZOR_list::resizeEvent(QResizeEvent *event)
     const QSize change = event->size() - event->oldSize();
     ui->zor_obj_lst->resize(ui->zor_obj_lst->size() + change);
     ui->zor_btn_box->resize(ui->zor_btn_box->width() + change.width(), ui->zor_btn_box->height());
+    place_reading_bar();
 }
 
 // ---- Reading --------------------------------------------------------------
-
-void ZOR_list::append_lines(const QVector<QStringView> &lines)
-{
-    QListWidget *list = ui->zor_obj_lst;
-    {
-        // One notice of new rows for the whole file instead of one per line,
-        // which costs the view more than the lines themselves: the view is
-        // told once below, and rows only appended move no selection.
-        const QSignalBlocker quiet_model(list->model());
-        for (const QStringView line : lines)
-            list->addItem(LstLineItem::create(line));
-    }
-    list->doItemsLayout();
-}
 
 void ZOR_list::on_zor_get_lst_btn_clicked()
 {
@@ -178,43 +188,106 @@ void ZOR_list::on_zor_get_lst_btn_clicked()
         this, tr("Choose objects list file"), QString(),
         QStringLiteral(".lst(*.lst);;") + tr("All files(*.*)"));
     if (!path.isEmpty())
-        read_file(path);
+        start_reading(path);
 }
 
-bool ZOR_list::read_file(const QString &path)
+bool ZOR_list::start_reading(const QString &path)
 {
-    // A named pipe or a device would block this thread until it is written to.
+    // A named pipe or a device would block the reader until it is written to.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         report_file_error(tr("Cannot read the objects list"), path, tr("Not a regular file"));
         return false;
     }
-    // Binary mode: line ends are found after decoding, so that the bytes of
-    // a UTF-16 file or of a character holding 0x0D stay whole.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         report_file_error(tr("Cannot read the objects list"), path, file.errorString());
         return false;
     }
-    // The bytes are kept until the end: freeing them early would let the
-    // allocator serve the later scratch arrays from the heap, where they
-    // would stay resident once freed.
-    const QByteArray bytes = file.readAll();
-    const QString text = decoded_text(bytes);
-    const QVector<QStringView> lines = text_lines(text, bytes.size());
-    // The loader's helper reads records while this thread builds the list
-    // lines (widgets belong to this thread).
-    ZOR_record_loader loader(lines);
+    if (reading)
+        waiting_paths << path;
+    else
+        begin_reading(path);
+    return true;
+}
+
+void ZOR_list::begin_reading(const QString &path)
+{
+    reading = new ZOR_list_reading(path, this);
+    connect(reading, &ZOR_list_reading::progress, reading_progress, &QProgressBar::setValue);
+    connect(reading, &ZOR_list_reading::done, this, &ZOR_list::reading_done);
+    reading_progress->setValue(0);
+    // A short reading shows no bar at all.
+    QTimer::singleShot(durations().reading_bar_ms, reading, [this] {
+        place_reading_bar();
+        reading_bar->show();
+        reading_bar->raise();
+    });
+}
+
+void ZOR_list::cancel_reading()
+{
+    waiting_paths.clear();
+    if (reading)
+        reading->cancel();
+}
+
+bool ZOR_list::read_file(const QString &path)
+{
+    if (!start_reading(path))
+        return false;
+    if (reading) {
+        QEventLoop loop;
+        connect(this, &ZOR_list::reading_finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return last_read_ok;
+}
+
+void ZOR_list::reading_done(bool read, const QString &error)
+{
+    ZOR_list_reading *finished = reading;
+    reading = nullptr;
+    finished->deleteLater();
+    reading_bar->hide();
+    last_read_ok = read;
+    if (read)
+        add_read_lines(finished->take_items(), finished->take_records(), finished->path());
+    else if (!error.isEmpty())
+        report_file_error(tr("Cannot read the objects list"), finished->path(), error);
+    if (!waiting_paths.isEmpty())
+        begin_reading(waiting_paths.takeFirst());
+    else
+        emit reading_finished();
+}
+
+void ZOR_list::add_read_lines(const QVector<QListWidgetItem *> &items, const QVector<ZOR_object *> &records,
+                              const QString &path)
+{
     unsaved = unsaved || !objects->isEmpty();
-    append_lines(lines);
-    const QVector<ZOR_object *> records = loader.finish();
+    QListWidget *list = ui->zor_obj_lst;
+    {
+        // One notice of new rows for the whole file instead of one per line,
+        // which costs the view more than the lines themselves: the view is
+        // told once below, and rows only appended move no selection.
+        const QSignalBlocker quiet_model(list->model());
+        for (QListWidgetItem *item : items)
+            list->addItem(item);
+    }
+    list->doItemsLayout();
     objects->reserve(objects->size() + records.size());
-    for (ZOR_object *record : qAsConst(records))
+    for (ZOR_object *record : records)
         objects->append(record);
     if (sky)
         sky->list_changed();
     last_file = path;
-    return true;
+}
+
+void ZOR_list::place_reading_bar()
+{
+    const QRect lines = ui->zor_obj_lst->geometry();
+    const int height = reading_bar->sizeHint().height();
+    reading_bar->setGeometry(lines.left(), lines.bottom() + 1 - height, lines.width(), height);
 }
 
 // ---- Editing --------------------------------------------------------------

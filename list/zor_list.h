@@ -3,10 +3,13 @@
 #include <QFrame>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVector>
 
 class QListWidgetItem;
+class QProgressBar;
+class ZOR_list_reading;
 class ZOR_object;
 class ZOR_sky;
 
@@ -34,7 +37,15 @@ public:
     void remove_line(int row);
     void save_list();
 
-    // Without dialogs; a failure is reported to the observer and false returned.
+    // Reads a file into the list away from the window's thread, after any
+    // reading under way; false (the failure reported) when it cannot be read.
+    // From 300 ms on a bar in the window shows the progress, with Cancel.
+    bool start_reading(const QString &path);
+    bool reading_under_way() const { return reading != nullptr; }
+    // Cancels the reading under way and those waiting; the list stays as it was.
+    void cancel_reading();
+    // The same, waiting until the file is in the list (for tests and the
+    // recovery file); false when it could not be read or was cancelled.
     bool read_file(const QString &path);
     bool write_file(const QString &path);
 
@@ -50,6 +61,10 @@ public:
     // Reads a recovery file into the list, which stays unsaved; the file goes
     // once read.
     bool read_recovery_file(const QString &path);
+
+signals:
+    // No reading is under way or waiting any more.
+    void reading_finished();
 
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
@@ -67,7 +82,11 @@ public slots:
 
 private:
     void hand_over(const ZOR_object *record);
-    void append_lines(const QVector<QStringView> &lines);
+    void begin_reading(const QString &path);
+    void reading_done(bool read, const QString &error);
+    void add_read_lines(const QVector<QListWidgetItem *> &items, const QVector<ZOR_object *> &records,
+                        const QString &path);
+    void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
 
@@ -79,4 +98,9 @@ private:
     bool first_resize = true;
     int last_row = -1;
     bool unsaved = false;
+    ZOR_list_reading *reading = nullptr;
+    QStringList waiting_paths;
+    bool last_read_ok = false;
+    QWidget *reading_bar;
+    QProgressBar *reading_progress;
 };

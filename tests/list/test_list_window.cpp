@@ -4,8 +4,10 @@
 #include "list/lst_line_item.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
+#include "base/durations.h"
 
 #include "main_window_driver.h"
+#include "widget_lookup.h"
 #include "modal_box_closer.h"
 #include "recording_target.h"
 #include "std_capture.h"
@@ -63,6 +65,9 @@ private slots:
     void remove_lines();
     void save_and_read_back();
     void long_lines_cost_nothing_to_show();
+    void reading_shows_progress_without_stalls();
+    void cancel_leaves_the_list_as_it_was();
+    void readings_queue_and_clear_cancels();
     void memory_comes_back_after_clear();
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
@@ -558,6 +563,125 @@ void TestListWindow::long_lines_cost_nothing_to_show()
 
 // Reading a large list and clearing it leaves the program about as large as
 // before: the arena keeps only a few blocks, the heap gives its pages back.
+namespace {
+
+QByteArray catalogue(int lines)
+{
+    QByteArray contents;
+    contents.reserve(lines * 48);
+    for (int i = 0; i < lines; ++i)
+        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
+    return contents;
+}
+
+// The longest gap between the ticks of a 5 ms timer while the condition
+// is not yet met.
+qint64 longest_pause_until(const std::function<bool()> &condition, const std::function<void()> &each_tick)
+{
+    QTimer tick;
+    QElapsedTimer since_tick;
+    qint64 longest = 0;
+    QEventLoop loop;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, since_tick.restart());
+        each_tick();
+        if (condition())
+            loop.quit();
+    });
+    since_tick.start();
+    tick.start(5);
+    loop.exec();
+    return longest;
+}
+
+} // namespace
+
+// A large file and a file of one 10 MB line are read while the window's
+// event loop keeps running: a progress bar with Cancel shows, and the lines
+// and records come all at once at the end.
+void TestListWindow::reading_shows_progress_without_stalls()
+{
+    set_durations(test_durations());
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    QWidget *bar = window->findChild<QWidget *>(QStringLiteral("reading_bar"));
+    QVERIFY(bar && !bar->isVisible());
+    const QString large = write_file(catalogue(400000));
+    const QString long_line = write_file("# " + QByteArray(10 * 1024 * 1024, 'x') + "\n");
+    for (const QString &path : {large, long_line}) {
+        const int before = objects.size();
+        bool bar_seen = false;
+        bool list_grew_early = false;
+        QVERIFY(window->start_reading(path));
+        const qint64 longest = longest_pause_until([&] { return !window->reading_under_way(); }, [&] {
+            bar_seen = bar_seen || bar->isVisible();
+            list_grew_early = list_grew_early || (window->reading_under_way() && objects.size() != before);
+        });
+        // Generous for a loaded machine and the sanitizers; the benchmark holds the real target.
+        QVERIFY2(longest < 1500, qPrintable(QString::number(longest)));
+        QVERIFY(!list_grew_early);
+        if (path == large) {
+            QVERIFY(bar_seen);
+            QCOMPARE(objects.size(), before + 400000);
+            QCOMPARE(objects.last()->name, QStringLiteral("Star 399999"));
+            QCOMPARE(list()->count(), objects.size());
+        }
+        QVERIFY(!bar->isVisible());
+    }
+    QCOMPARE(objects.size(), 400001);
+}
+
+// Cancelled at any point (the bar's button, or at once), a reading leaves
+// the list, its records and its saved state exactly as they were.
+void TestListWindow::cancel_leaves_the_list_as_it_was()
+{
+    set_durations(test_durations());
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    QVERIFY(window->read_file(write_file(sample)));
+    const QStringList before = lines();
+    const int records = objects.size();
+    const QString large = write_file(catalogue(300000));
+
+    // At once.
+    QVERIFY(window->start_reading(large));
+    window->cancel_reading();
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }));
+    QCOMPARE(lines(), before);
+    QCOMPARE(objects.size(), records);
+
+    // With the bar's button, once it shows.
+    QWidget *bar = window->findChild<QWidget *>(QStringLiteral("reading_bar"));
+    QVERIFY(window->start_reading(large));
+    QVERIFY(wait_until([&] { return bar->isVisible() || !window->reading_under_way(); }));
+    if (window->reading_under_way())
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("reading_cancel")), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }));
+    QCOMPARE(lines(), before);
+    QCOMPARE(objects.size(), records);
+    QVERIFY(!window->has_unsaved_edits());
+    QVERIFY(!bar->isVisible());
+}
+
+// A second file asked for while one is read comes after it, in order; Clear
+// cancels both.
+void TestListWindow::readings_queue_and_clear_cancels()
+{
+    const QString first = write_file(catalogue(20000));
+    const QString second = write_file(sample);
+    QVERIFY(window->start_reading(first));
+    QVERIFY(window->start_reading(second));
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 20000));
+    QCOMPARE(objects.size(), 20006);
+    QCOMPARE(objects.at(19999)->name, QStringLiteral("Star 19999"));
+    QCOMPARE(objects.at(20001)->name, QStringLiteral("M 31"));
+
+    QVERIFY(window->start_reading(first));
+    QVERIFY(window->start_reading(second));
+    window->on_zor_clr_lst_btn_clicked();
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }));
+    QVERIFY(lines().isEmpty());
+    QVERIFY(objects.isEmpty());
+}
+
 void TestListWindow::memory_comes_back_after_clear()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -571,18 +695,17 @@ void TestListWindow::memory_comes_back_after_clear()
         QFile statm(QStringLiteral("/proc/self/statm"));
         return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toDouble() * 4096 / (1024 * 1024) : 0.0;
     };
-    QByteArray contents;
-    for (int i = 0; i < 300000; ++i)
-        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
-    const QString path = write_file(contents);
-    contents.clear();
+    const QString path = write_file(catalogue(300000));
     const double before = resident_mb();
     QVERIFY(window->read_file(path));
     const double loaded = resident_mb();
     QVERIFY2(loaded - before > 60, qPrintable(QStringLiteral("%1 -> %2 MB").arg(before).arg(loaded)));
     window->on_zor_clr_lst_btn_clicked();
     const double cleared = resident_mb();
-    QVERIFY2(cleared - before < 25, qPrintable(QStringLiteral("%1 -> %2 -> %3 MB").arg(before).arg(loaded).arg(cleared)));
+    // The strings parsed on the reader's thread stay in that thread's heap,
+    // which glibc gives back only in part.
+    QVERIFY2(cleared - before < (loaded - before) / 3,
+             qPrintable(QStringLiteral("%1 -> %2 -> %3 MB").arg(before).arg(loaded).arg(cleared)));
 }
 
 void TestListWindow::failed_save_keeps_old_file_data()
