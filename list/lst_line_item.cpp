@@ -66,3 +66,29 @@ void LstLineItem::operator delete(void *item)
 {
     block_arena::release(item);
 }
+
+void ZOR_lines_snapshot::add(const QListWidgetItem *item)
+{
+    const auto *compact = dynamic_cast<const LstLineItem *>(item);
+    if (compact && compact->text_inline) {
+        lines.append({int(latin1.size()), int(compact->length)});
+        latin1.append(compact->characters(), compact->length);
+        return;
+    }
+    lines.append({int(others.size()), -1});
+    others.append(lst_line_text(item));
+}
+
+QString ZOR_lines_snapshot::text() const
+{
+    QString text;
+    text.reserve(latin1.size() + lines.size());
+    for (const Line &line : lines) {
+        if (line.length >= 0)
+            text += QLatin1String(latin1.constData() + line.start, line.length);
+        else
+            text += others.at(line.start);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}

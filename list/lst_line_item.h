@@ -15,8 +15,31 @@ constexpr int full_line_role = Qt::UserRole + 1;
 // The whole text of a list line, however it is shown.
 QString lst_line_text(const QListWidgetItem *item);
 
+// The list's lines as they are now, taken quickly on the window's thread and
+// then turned into the file's text on any thread: Latin-1 lines are copied
+// byte for byte into one buffer, any other line shares its string.
+class ZOR_lines_snapshot
+{
+public:
+    void add(const QListWidgetItem *item);
+    // The lines, each ended by a line feed.
+    QString text() const;
+
+private:
+    struct Line
+    {
+        int start;    // in latin1, or the index in others when length < 0
+        int length;
+    };
+    QByteArray latin1;
+    QVector<QString> others;
+    QVector<Line> lines;
+};
+
 class LstLineItem final : public QListWidgetItem
 {
+    friend class ZOR_lines_snapshot;
+
 public:
     // The item for a line of text, not yet in any list widget.
     static QListWidgetItem *create(QStringView text);

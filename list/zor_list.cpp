@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTextCodec>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
@@ -160,6 +162,7 @@ void ZOR_list::on_zor_clr_lst_btn_clicked()
 {
     cancel_reading();
     unsaved = false;
+    ++edits;
     ui->zor_obj_lst->clear();
     while (!objects->isEmpty())
         delete objects->takeLast();
@@ -265,6 +268,7 @@ void ZOR_list::add_read_lines(const QVector<QListWidgetItem *> &items, const QVe
                               const QString &path)
 {
     unsaved = unsaved || !objects->isEmpty();
+    ++edits;
     QListWidget *list = ui->zor_obj_lst;
     {
         // One notice of new rows for the whole file instead of one per line,
@@ -313,6 +317,7 @@ void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QSt
     }
     objects->insert(row, record);
     unsaved = true;
+    ++edits;
     ui->zor_obj_lst->insertItem(row, LstLineItem::create(line));
     ui->zor_obj_lst->setCurrentRow(row);
     last_row = row;
@@ -332,6 +337,7 @@ void ZOR_list::remove_line(int row)
     delete objects->takeAt(row);
     delete ui->zor_obj_lst->takeItem(row);
     unsaved = !objects->isEmpty();
+    ++edits;
     last_row = current_row();
     if (sky)
         sky->list_changed();
@@ -361,18 +367,47 @@ void ZOR_list::save_list()
 
 QByteArray ZOR_list::list_bytes() const
 {
-    QString text;
-    for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
-        text += lst_line_text(ui->zor_obj_lst->item(i)) + QLatin1Char('\n');
-    return QTextCodec::codecForLocale()->fromUnicode(text);
+    return QTextCodec::codecForLocale()->fromUnicode(lines_snapshot().text());
 }
+
+ZOR_lines_snapshot ZOR_list::lines_snapshot() const
+{
+    ZOR_lines_snapshot snapshot;
+    for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
+        snapshot.add(ui->zor_obj_lst->item(i));
+    return snapshot;
+}
+
+namespace {
+
+// Saves run one after another, in the order they were asked for.
+QThreadPool &save_queue()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+} // namespace
 
 bool ZOR_list::write_file(const QString &path)
 {
+    // Only the snapshot holds up the window; the worker builds the text,
+    // encodes and writes it while the event loop runs on.
+    const int edits_then = edits;
+    const ZOR_lines_snapshot snapshot = lines_snapshot();
     QString reason;
-    if (save_bytes(path, list_bytes(), &reason)) {
+    QFutureWatcher<bool> saving;
+    QEventLoop loop;
+    connect(&saving, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+    saving.setFuture(QtConcurrent::run(&save_queue(), [&snapshot, &path, &reason] {
+        return save_bytes(path, QTextCodec::codecForLocale()->fromUnicode(snapshot.text()), &reason);
+    }));
+    loop.exec();
+    if (saving.result()) {
         last_file = path;
-        unsaved = false;
+        // Edits made while it was written are still unsaved.
+        unsaved = unsaved && edits != edits_then;
         return true;
     }
     report_file_error(tr("Cannot save the objects list"), path, reason);

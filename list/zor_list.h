@@ -8,6 +8,7 @@
 #include <QVector>
 
 class QListWidgetItem;
+class ZOR_lines_snapshot;
 class QProgressBar;
 class ZOR_list_reading;
 class ZOR_object;
@@ -44,9 +45,13 @@ public:
     bool reading_under_way() const { return reading != nullptr; }
     // Cancels the reading under way and those waiting; the list stays as it was.
     void cancel_reading();
-    // The same, waiting until the file is in the list (for tests and the
-    // recovery file); false when it could not be read or was cancelled.
+    // Reads as start_reading() does, waiting until the file is in the list
+    // (for tests and the recovery file); false when it could not be read or
+    // was cancelled.
     bool read_file(const QString &path);
+    // The lines as they are now, written by a worker while the window's
+    // event loop runs on (saves run one after another); a failure is
+    // reported to the observer and false returned.
     bool write_file(const QString &path);
 
     QString last_file_name() const { return last_file; }
@@ -89,6 +94,7 @@ private:
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
+    ZOR_lines_snapshot lines_snapshot() const;
 
     Ui::ZOR_list *ui;
     ZOR_sky *sky = nullptr;
@@ -98,6 +104,7 @@ private:
     bool first_resize = true;
     int last_row = -1;
     bool unsaved = false;
+    int edits = 0;            // counts every change of the list
     ZOR_list_reading *reading = nullptr;
     QStringList waiting_paths;
     bool last_read_ok = false;

@@ -69,6 +69,7 @@ private slots:
     void cancel_leaves_the_list_as_it_was();
     void readings_queue_and_clear_cancels();
     void memory_comes_back_after_clear();
+    void save_runs_while_the_list_is_used();
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
 
@@ -680,6 +681,27 @@ void TestListWindow::readings_queue_and_clear_cancels()
     QVERIFY(wait_until([&] { return !window->reading_under_way(); }));
     QVERIFY(lines().isEmpty());
     QVERIFY(objects.isEmpty());
+}
+
+// A save writes the lines as they were when it was asked for, while the
+// window's event loop runs on: an edit made meanwhile stays unsaved.
+void TestListWindow::save_runs_while_the_list_is_used()
+{
+    const QByteArray contents = catalogue(200000);
+    QVERIFY(window->read_file(write_file(contents)));
+    const QString copy = dir->filePath(QStringLiteral("copy.lst"));
+    bool edited_meanwhile = false;
+    QTimer::singleShot(0, [&] {
+        edited_meanwhile = true;
+        window->insert_comment(0, QStringLiteral("added while saving"));
+    });
+    QVERIFY(window->write_file(copy));
+    QVERIFY(edited_meanwhile);
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == contents);
+    QVERIFY(window->has_unsaved_edits());
+    QCOMPARE(list()->item(0)->text(), QStringLiteral("# added while saving"));
 }
 
 void TestListWindow::memory_comes_back_after_clear()
