@@ -25,8 +25,7 @@ ZOR_list_reading::ZOR_list_reading(const QString &path, QObject *parent)
     worker_progress = new QTimer(this);
     connect(worker_progress, &QTimer::timeout, this, [this] {
         const int lines = shared.lines;
-        const int done = lines > 0 ? (shared.parsed + items.size()) * 50 / lines : 0;
-        emit progress(done);
+        emit progress(lines > 0 ? int((qint64(shared.parsed) + items.size()) * 50 / lines) : -1);
     });
     worker_progress->start(100);
     std::shared_ptr<ZOR_lst_file_text> text = file_text;

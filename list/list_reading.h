@@ -36,7 +36,8 @@ public:
     QVector<ZOR_object *> take_records();
 
 signals:
-    // Per cent of the whole work.
+    // Per cent of the whole work; -1 while the file's size in lines is not
+    // yet known.
     void progress(int percent);
     // read: all lines are ready; otherwise error says why (empty when cancelled).
     void done(bool read, const QString &error);

@@ -217,7 +217,11 @@ bool ZOR_list::start_reading(const QString &path)
 void ZOR_list::begin_reading(const QString &path)
 {
     reading = new ZOR_list_reading(path, this);
-    connect(reading, &ZOR_list_reading::progress, reading_progress, &QProgressBar::setValue);
+    connect(reading, &ZOR_list_reading::progress, reading_progress, [this](int percent) {
+        // Busy, without a figure, until the lines are counted.
+        reading_progress->setRange(0, percent < 0 ? 0 : 100);
+        reading_progress->setValue(qMax(0, percent));
+    });
     connect(reading, &ZOR_list_reading::done, this, &ZOR_list::reading_done);
     reading_progress->setValue(0);
     // A short reading shows no bar at all.
