@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QFileInfo>
 #include <QLocale>
@@ -85,8 +86,11 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
 
 ZOR_list::~ZOR_list()
 {
-    // Waits for a worker still running.
+    // Waits for a worker still running; the lines of a file half put into
+    // the widget go with the widget.
     delete reading;
+    qDeleteAll(pending_items.mid(inserted));
+    qDeleteAll(pending_records);
     delete ui;
 }
 
@@ -235,8 +239,16 @@ void ZOR_list::begin_reading(const QString &path)
 void ZOR_list::cancel_reading()
 {
     waiting_paths.clear();
-    if (reading)
+    if (!reading)
+        return;
+    if (pending_items.isEmpty()) {
         reading->cancel();
+        return;
+    }
+    // Read already, and going into the list.
+    last_read_ok = false;
+    drop_pending_lines();
+    end_reading();
 }
 
 bool ZOR_list::read_file(const QString &path)
@@ -253,42 +265,78 @@ bool ZOR_list::read_file(const QString &path)
 
 void ZOR_list::reading_done(bool read, const QString &error)
 {
-    ZOR_list_reading *finished = reading;
-    reading = nullptr;
-    finished->deleteLater();
-    reading_bar->hide();
     last_read_ok = read;
-    if (read)
-        add_read_lines(finished->take_items(), finished->take_records(), finished->path());
-    else if (!error.isEmpty())
-        report_file_error(tr("Cannot read the objects list"), finished->path(), error);
+    if (read) {
+        pending_items = reading->take_items();
+        pending_records = reading->take_records();
+        inserted = 0;
+        insert_slice();
+        return;
+    }
+    if (!error.isEmpty())
+        report_file_error(tr("Cannot read the objects list"), reading->path(), error);
+    end_reading();
+}
+
+// The lines go into the list widget in slices; the widget hears of them,
+// and the records join the list, together at the end.
+void ZOR_list::insert_slice()
+{
+    if (!reading)
+        return;
+    QListWidget *list = ui->zor_obj_lst;
+    QElapsedTimer slice;
+    slice.start();
+    {
+        // One notice of new rows for the whole file instead of one per line,
+        // which costs the view more than the lines themselves; rows only
+        // appended move no selection.
+        const QSignalBlocker quiet_model(list->model());
+        while (inserted < pending_items.size() && (inserted % 1024 != 0 || slice.elapsed() < 15))
+            list->addItem(pending_items.at(inserted++));
+    }
+    if (inserted < pending_items.size()) {
+        QTimer::singleShot(0, this, &ZOR_list::insert_slice);
+        return;
+    }
+    unsaved = unsaved || !objects->isEmpty();
+    ++edits;
+    list->doItemsLayout();
+    objects->reserve(objects->size() + pending_records.size());
+    for (ZOR_object *record : qAsConst(pending_records))
+        objects->append(record);
+    pending_items.clear();
+    pending_records.clear();
+    if (sky)
+        sky->list_changed();
+    last_file = reading->path();
+    end_reading();
+}
+
+// Lines already in the widget, unannounced, go again; nothing of the file
+// stays.
+void ZOR_list::drop_pending_lines()
+{
+    {
+        const QSignalBlocker quiet_model(ui->zor_obj_lst->model());
+        for (; inserted > 0; --inserted)
+            ui->zor_obj_lst->takeItem(ui->zor_obj_lst->count() - 1);
+    }
+    qDeleteAll(pending_items);
+    qDeleteAll(pending_records);
+    pending_items.clear();
+    pending_records.clear();
+}
+
+void ZOR_list::end_reading()
+{
+    reading->deleteLater();
+    reading = nullptr;
+    reading_bar->hide();
     if (!waiting_paths.isEmpty())
         begin_reading(waiting_paths.takeFirst());
     else
         emit reading_finished();
-}
-
-void ZOR_list::add_read_lines(const QVector<QListWidgetItem *> &items, const QVector<ZOR_object *> &records,
-                              const QString &path)
-{
-    unsaved = unsaved || !objects->isEmpty();
-    ++edits;
-    QListWidget *list = ui->zor_obj_lst;
-    {
-        // One notice of new rows for the whole file instead of one per line,
-        // which costs the view more than the lines themselves: the view is
-        // told once below, and rows only appended move no selection.
-        const QSignalBlocker quiet_model(list->model());
-        for (QListWidgetItem *item : items)
-            list->addItem(item);
-    }
-    list->doItemsLayout();
-    objects->reserve(objects->size() + records.size());
-    for (ZOR_object *record : records)
-        objects->append(record);
-    if (sky)
-        sky->list_changed();
-    last_file = path;
 }
 
 void ZOR_list::place_reading_bar()

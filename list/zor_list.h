@@ -89,8 +89,9 @@ private:
     void hand_over(const ZOR_object *record);
     void begin_reading(const QString &path);
     void reading_done(bool read, const QString &error);
-    void add_read_lines(const QVector<QListWidgetItem *> &items, const QVector<ZOR_object *> &records,
-                        const QString &path);
+    void insert_slice();
+    void drop_pending_lines();
+    void end_reading();
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
@@ -108,6 +109,10 @@ private:
     ZOR_list_reading *reading = nullptr;
     QStringList waiting_paths;
     bool last_read_ok = false;
+    // A file read, its lines going into the widget.
+    QVector<QListWidgetItem *> pending_items;
+    QVector<ZOR_object *> pending_records;
+    int inserted = 0;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
 };

@@ -660,6 +660,17 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QCOMPARE(objects.size(), records);
     QVERIFY(!window->has_unsaved_edits());
     QVERIFY(!bar->isVisible());
+
+    // Read already, while its lines go into the list in slices.
+    QVERIFY(window->start_reading(large));
+    QVERIFY(wait_until([&] { return list()->count() > before.size() || !window->reading_under_way(); }, 30000));
+    // Each slice takes 15 ms and this looks every 10 ms: it is caught inserting.
+    QVERIFY(window->reading_under_way());
+    window->cancel_reading();
+    QVERIFY(!window->reading_under_way());
+    QCOMPARE(lines(), before);
+    QCOMPARE(objects.size(), records);
+    list()->grab();
 }
 
 // A second file asked for while one is read comes after it, in order; Clear
