@@ -661,13 +661,21 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QVERIFY(!window->has_unsaved_edits());
     QVERIFY(!bar->isVisible());
 
-    // Read already, while its lines go into the list in slices.
-    QVERIFY(window->start_reading(large));
-    QVERIFY(wait_until([&] { return list()->count() > before.size() || !window->reading_under_way(); }, 30000));
-    // Each slice takes 15 ms and this looks every 10 ms: it is caught inserting.
-    QVERIFY(window->reading_under_way());
-    window->cancel_reading();
-    QVERIFY(!window->reading_under_way());
+    // Read already, while its lines go into the list in slices: a timer of
+    // no interval runs between any two slices.
+    bool caught_inserting = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (!caught_inserting && window->reading_under_way() && list()->count() > before.size()) {
+            caught_inserting = true;
+            window->cancel_reading();
+        }
+    });
+    watch.start(0);
+    QVERIFY(window->start_reading(write_file(catalogue(600000))));
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
+    watch.stop();
+    QVERIFY(caught_inserting);
     QCOMPARE(lines(), before);
     QCOMPARE(objects.size(), records);
     list()->grab();
