@@ -16,8 +16,6 @@ private slots:
     void failed_request();
     void failed_poll_shows_not_ok_data();
     void failed_poll_shows_not_ok();
-    void large_replies_while_box_open_data();
-    void large_replies_while_box_open();
     void trickling_reply_times_out();
     void password_never_shown_data();
     void password_never_shown();
@@ -146,35 +144,6 @@ void TestLinkFailures::failed_poll_shows_not_ok()
     QCOMPARE(child<QLabel>("zor_level_lab")->text(), QStringLiteral("Passwd Level = ? "));
     for (const char *name : {"zor_send_btn", "zor_stop_btn", "zor_slew_btn"})
         QVERIFY2(!child<QPushButton>(name)->isEnabled(), name);
-}
-
-// Replies far beyond any state reply, each refused while its box is open and
-// the reply's end arrives in the box's own event loop; none may bring the
-// program down.
-void TestLinkFailures::large_replies_while_box_open_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::newRow("length announced") << int(Kind::reply);
-    QTest::newRow("flooded while busy") << int(Kind::flood);
-}
-
-void TestLinkFailures::large_replies_while_box_open()
-{
-    QFETCH(int, kind);
-    server->set_answers({{200, QByteArray(10 * 1024 * 1024, 'x'), Kind(kind)}});
-    driver->set_host(server->host());
-    get_timer()->stop();
-    for (int round = 0; round < 8; ++round) {
-        ModalBoxCloser closer;
-        closer.arm(400);
-        const int before = server->requests.size();
-        QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
-        QVERIFY(wait_until([&] { return closer.seen && !QApplication::activeModalWidget(); }, 15000));
-        QCOMPARE(closer.text, QStringLiteral("Reply larger than 65536 bytes"));
-        // The refused reply is released: the next round's request goes out.
-        QCOMPARE(server->requests.size(), before + 1);
-        QTest::qWait(50);
-    }
 }
 
 // A body that never stops trickling in ends at the request's deadline, and

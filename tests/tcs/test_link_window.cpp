@@ -351,6 +351,8 @@ void TestLinkWindow::highlighted_preset_takes_over()
     server->set_answers({CannedHttpServer::ok(state_body(1, "Stopped"))});
     driver->set_host(server->host());
     QVERIFY(wait_requests(1));
+    // Its reply in, so that "Get" below is not held back behind it until the next poll.
+    QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
     auto *presets = child<QComboBox>("zor_host_cb");
     QVERIFY(QMetaObject::invokeMethod(presets, "highlighted", Q_ARG(QString, QStringLiteral("127.0.0.1:9"))));
     QCOMPARE(text_of("zor_host_edt"), QStringLiteral("127.0.0.1:9"));
