@@ -67,6 +67,11 @@ void LstLineItem::operator delete(void *item)
     block_arena::release(item);
 }
 
+ZOR_lines_snapshot::ZOR_lines_snapshot(int count)
+{
+    lines.reserve(count);
+}
+
 void ZOR_lines_snapshot::add(const QListWidgetItem *item)
 {
     const auto *compact = dynamic_cast<const LstLineItem *>(item);

@@ -21,7 +21,9 @@ QString lst_line_text(const QListWidgetItem *item);
 class ZOR_lines_snapshot
 {
 public:
+    explicit ZOR_lines_snapshot(int count = 0);
     void add(const QListWidgetItem *item);
+    int count() const { return lines.size(); }
     // The lines, each ended by a line feed.
     QString text() const;
 

@@ -32,6 +32,14 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+namespace {
+
+// The window's thread does long work in slices this long, the event loop
+// running between them.
+constexpr int slice_ms = 15;
+
+} // namespace
+
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
 {
@@ -40,6 +48,10 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     // One font, one line each: the view need not measure every item before
     // it paints, which matters for catalogues of many thousand lines.
     ui->zor_obj_lst->setUniformItemSizes(true);
+    // Rows are laid out a batch at a time, the event loop running between
+    // batches: a million rows at once would hold it up for 70 ms and more.
+    ui->zor_obj_lst->setLayoutMode(QListView::Batched);
+    ui->zor_obj_lst->setBatchSize(100000);
     connect(ui->zor_obj_lst, &QListWidget::itemClicked, this, &ZOR_list::zor_list_click);
     connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
     ui->zor_obj_lst->viewport()->installEventFilter(this);
@@ -165,6 +177,7 @@ void ZOR_list::select_from_sky(int row)
 void ZOR_list::on_zor_clr_lst_btn_clicked()
 {
     cancel_reading();
+    settle_snapshot();
     unsaved = false;
     ++edits;
     ui->zor_obj_lst->clear();
@@ -284,6 +297,7 @@ void ZOR_list::insert_slice()
 {
     if (!reading)
         return;
+    settle_snapshot();
     QListWidget *list = ui->zor_obj_lst;
     QElapsedTimer slice;
     slice.start();
@@ -292,7 +306,7 @@ void ZOR_list::insert_slice()
         // which costs the view more than the lines themselves; rows only
         // appended move no selection.
         const QSignalBlocker quiet_model(list->model());
-        while (inserted < pending_items.size() && (inserted % 1024 != 0 || slice.elapsed() < 15))
+        while (inserted < pending_items.size() && (inserted % 1024 != 0 || slice.elapsed() < slice_ms))
             list->addItem(pending_items.at(inserted++));
     }
     if (inserted < pending_items.size()) {
@@ -309,6 +323,7 @@ void ZOR_list::insert_slice()
     pending_records.clear();
     if (sky)
         sky->list_changed();
+
     last_file = reading->path();
     end_reading();
 }
@@ -317,6 +332,7 @@ void ZOR_list::insert_slice()
 // stays.
 void ZOR_list::drop_pending_lines()
 {
+    settle_snapshot();
     {
         const QSignalBlocker quiet_model(ui->zor_obj_lst->model());
         for (; inserted > 0; --inserted)
@@ -367,6 +383,7 @@ void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QSt
     } else {
         line = comment_line_text(name);
     }
+    settle_snapshot();
     objects->insert(row, record);
     unsaved = true;
     ++edits;
@@ -386,6 +403,7 @@ void ZOR_list::remove_line(int row)
 {
     if (row < 0 || row >= objects->size())
         return;
+    settle_snapshot();
     delete objects->takeAt(row);
     delete ui->zor_obj_lst->takeItem(row);
     unsaved = !objects->isEmpty();
@@ -419,15 +437,27 @@ void ZOR_list::save_list()
 
 QByteArray ZOR_list::list_bytes() const
 {
-    return QTextCodec::codecForLocale()->fromUnicode(lines_snapshot().text());
+    const int rows = ui->zor_obj_lst->count();
+    ZOR_lines_snapshot snapshot(rows);
+    take_snapshot_rows(snapshot, rows, -1);
+    return QTextCodec::codecForLocale()->fromUnicode(snapshot.text());
 }
 
-ZOR_lines_snapshot ZOR_list::lines_snapshot() const
+// Adds the snapshot's next rows for about one slice, or all of them when
+// slice_ms is negative.
+void ZOR_list::take_snapshot_rows(ZOR_lines_snapshot &snapshot, int rows, int slice_ms) const
 {
-    ZOR_lines_snapshot snapshot;
-    for (int i = 0; i < ui->zor_obj_lst->count(); ++i)
-        snapshot.add(ui->zor_obj_lst->item(i));
-    return snapshot;
+    QElapsedTimer slice;
+    slice.start();
+    for (int row = snapshot.count(); row < rows && (slice_ms < 0 || row % 1024 != 0 || slice.elapsed() < slice_ms); ++row)
+        snapshot.add(ui->zor_obj_lst->item(row));
+}
+
+// A change of the list waits for the snapshot of a save asked for earlier.
+void ZOR_list::settle_snapshot()
+{
+    if (snapshot_under_way)
+        take_snapshot_rows(*snapshot_under_way, snapshot_rows, -1);
 }
 
 namespace {
@@ -444,10 +474,19 @@ QThreadPool &save_queue()
 
 bool ZOR_list::write_file(const QString &path)
 {
-    // Only the snapshot holds up the window; the worker builds the text,
-    // encodes and writes it while the event loop runs on.
+    // The snapshot of a million lines takes longer than a pause may last
+    // (most of it spent on fresh memory), so it is taken in slices with the
+    // event loop running between them; a change of the list meanwhile first
+    // completes it. The worker then builds the text, encodes and writes it.
+    settle_snapshot();
     const int edits_then = edits;
-    const ZOR_lines_snapshot snapshot = lines_snapshot();
+    const int rows = ui->zor_obj_lst->count();
+    ZOR_lines_snapshot snapshot(rows);
+    snapshot_under_way = &snapshot;
+    snapshot_rows = rows;
+    for (take_snapshot_rows(snapshot, rows, slice_ms); snapshot.count() < rows; take_snapshot_rows(snapshot, rows, slice_ms))
+        QCoreApplication::processEvents();
+    snapshot_under_way = nullptr;
     QString reason;
     QFutureWatcher<bool> saving;
     QEventLoop loop;

@@ -95,7 +95,8 @@ private:
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
-    ZOR_lines_snapshot lines_snapshot() const;
+    void take_snapshot_rows(ZOR_lines_snapshot &snapshot, int rows, int slice_ms) const;
+    void settle_snapshot();
 
     Ui::ZOR_list *ui;
     ZOR_sky *sky = nullptr;
@@ -115,4 +116,7 @@ private:
     int inserted = 0;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
+    // A save's snapshot being taken in slices, and how many rows it takes.
+    ZOR_lines_snapshot *snapshot_under_way = nullptr;
+    int snapshot_rows = 0;
 };

@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent>
 
 #include <cmath>
 
@@ -128,14 +129,21 @@ bool ZOR_sky::objects_drawable() const
 void ZOR_sky::update_positions()
 {
     az_to_pixel(telescope->a_arcsec, telescope->z_arcsec, &telescope->sky_x, &telescope->sky_y);
-    for (ZOR_object *object : *objects) {
+    const auto place = [this](ZOR_object *object) {
         object->sky_x = object->sky_y = -1;
         if (object->invalid)
-            continue;
+            return;
         horizontal_coords(object->ra_sec, object->decl_arcsec, object->a_arcsec, object->z_arcsec);
         if (in_drawing_zone(object->z_arcsec))
             az_to_pixel(object->a_arcsec, object->z_arcsec, &object->sky_x, &object->sky_y);
-    }
+    };
+    // Each object on its own: a long list is shared among the cores, which
+    // keeps the repaint of a million objects within a pause's limit.
+    constexpr int objects_worth_sharing = 50000;
+    if (objects->size() < objects_worth_sharing)
+        std::for_each(objects->begin(), objects->end(), place);
+    else
+        QtConcurrent::blockingMap(*objects, place);
 }
 
 const QImage &ZOR_sky::background(int s)

@@ -359,12 +359,15 @@ void TestSky::same_pixels_as_direct_drawing_data()
     QTest::addColumn<bool>("all_sky");
     QTest::addColumn<bool>("ha");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("telescope, A/Z") << false << false << QSize(550, 550);
-    QTest::newRow("all sky, A/Z") << true << false << QSize(550, 550);
-    QTest::newRow("telescope, HA/Decl") << false << true << QSize(550, 550);
-    QTest::newRow("all sky, HA/Decl") << true << true << QSize(551, 551);
-    QTest::newRow("small, wide") << false << true << QSize(600, 400);
-    QTest::newRow("large") << true << false << QSize(700, 700);
+    QTest::addColumn<int>("count");
+    QTest::newRow("telescope, A/Z") << false << false << QSize(550, 550) << 400;
+    QTest::newRow("all sky, A/Z") << true << false << QSize(550, 550) << 400;
+    QTest::newRow("telescope, HA/Decl") << false << true << QSize(550, 550) << 400;
+    QTest::newRow("all sky, HA/Decl") << true << true << QSize(551, 551) << 400;
+    QTest::newRow("small, wide") << false << true << QSize(600, 400) << 400;
+    QTest::newRow("large") << true << false << QSize(700, 700) << 400;
+    // Places of a long list are worked out on all cores.
+    QTest::newRow("long list") << true << false << QSize(550, 550) << 60000;
 }
 
 void TestSky::same_pixels_as_direct_drawing()
@@ -372,8 +375,9 @@ void TestSky::same_pixels_as_direct_drawing()
     QFETCH(bool, all_sky);
     QFETCH(bool, ha);
     QFETCH(QSize, size);
+    QFETCH(int, count);
     // Objects all over the zone, some on the edges of the drawing and overlapping.
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < count; ++i)
         objects << object_at(i * 37 % 360 - 180, 5.01 + (i * 7919 % 7499) / 100.0);
     objects << object_at(90, 79.99) << object_at(-90, 79.99) << object_at(180, 79.99) << object_at(0, 79.99);
     objects.insert(3, new ZOR_object);   // a comment line
