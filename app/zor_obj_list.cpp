@@ -15,6 +15,7 @@
 #include "list/save_place.h"
 #include "list/zor_list.h"
 #include "plan/zor_plan.h"
+#include "plan/zor_tonight.h"
 #include "sky/zor_sky.h"
 
 #include <QApplication>
@@ -65,12 +66,13 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     sky_window->set_az_grid(true);
     sky_window->move(300, 100);
     plan_window = new ZOR_plan(nullptr, objects, sky_window, telescope);
+    tonight_window = new ZOR_tonight(nullptr, objects, list_window, sky_window);
     // The positions above suit a large screen; on a smaller one every window
     // is moved inside it, now and whenever it is shown again.
     auto *screen_keeper = new ZOR_screen_keeper(this);
     for (QWidget *window : QList<QWidget *>{list_window, sky_window})
         place_on_screen(window);
-    for (QWidget *window : QList<QWidget *>{list_window, sky_window, plan_window, help_window})
+    for (QWidget *window : QList<QWidget *>{list_window, sky_window, plan_window, tonight_window, help_window})
         screen_keeper->watch(window);
 
     get_timer = new QTimer(this);
@@ -124,6 +126,7 @@ ZOR_Obj_List::~ZOR_Obj_List()
     write_out_line(QStringLiteral("ZOR_Obj_List stop ") + now_text());
     delete ui;
     // The windows that point into the list go before it.
+    delete tonight_window;
     delete plan_window;
     delete sky_window;
     delete list_window;
@@ -199,7 +202,7 @@ void ZOR_Obj_List::on_actionQuit_triggered()
     if (!quit_confirmed && !list_may_go())
         return;
     quit_confirmed = true;
-    const QList<QWidget *> windows = {about_window, help_window, list_window, sky_window, plan_window};
+    const QList<QWidget *> windows = {about_window, help_window, list_window, sky_window, plan_window, tonight_window};
     for (QWidget *window : windows)
         window->close();
     close();
@@ -346,6 +349,11 @@ void ZOR_Obj_List::on_actionAZGrid_triggered(bool checked)
 void ZOR_Obj_List::on_actionMoon_and_Planets_triggered(bool checked)
 {
     sky_window->set_bodies_shown(checked);
+}
+
+void ZOR_Obj_List::on_actionZOR_Tonight_triggered()
+{
+    tonight_window->setVisible(!tonight_window->isVisible());
 }
 
 void ZOR_Obj_List::on_actionAdd_Object_triggered()

@@ -21,6 +21,7 @@ class ZOR_about;
 class ZOR_help;
 class ZOR_list;
 class ZOR_plan;
+class ZOR_tonight;
 class ZOR_sky;
 class ZOR_status_fields;
 
@@ -105,6 +106,8 @@ private slots:
     void on_actionNight_Vision_triggered(bool checked);
     void on_actionMoon_and_Planets_triggered(bool checked);
     void on_actionRead_recovered_list_triggered();
+    // The table of the whole list tonight.
+    void on_actionZOR_Tonight_triggered();
 
 private:
     // doc/zor_obj_list_language.cpp.
@@ -155,6 +158,7 @@ private:
     ZOR_list *list_window;
     ZOR_sky *sky_window;
     ZOR_plan *plan_window;
+    ZOR_tonight *tonight_window;
     QList<ZOR_object *> *objects;
     ZOR_object *telescope;
     QString web_host;

@@ -316,6 +316,10 @@
         <translation>Луна и планеты</translation>
     </message>
     <message>
+        <source>ZOR Tonight</source>
+        <translation>ZOR: эта ночь</translation>
+    </message>
+    <message>
         <source>State %1 s ago</source>
         <translation>Состояние %1 с назад</translation>
     </message>
@@ -653,6 +657,120 @@
     <message>
         <source>Neptune</source>
         <translation>Нептун</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_tonight</name>
+    <message>
+        <source>ZOR Tonight</source>
+        <translation>ZOR: эта ночь</translation>
+    </message>
+    <message>
+        <source>Only observable in the next 12 h in darkness</source>
+        <translation>Только наблюдаемые в темноте в ближайшие 12 ч</translation>
+    </message>
+    <message>
+        <source>Search by name</source>
+        <translation>Поиск по имени</translation>
+    </message>
+    <message>
+        <source>Save as CSV</source>
+        <translation>Сохранить в CSV</translation>
+    </message>
+    <message>
+        <source>Computing %p %</source>
+        <translation>Вычисление %p %</translation>
+    </message>
+    <message>
+        <source>Save the table as CSV</source>
+        <translation>Сохранить таблицу в CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Cannot save the table</source>
+        <translation>Не удаётся сохранить таблицу</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_tonight_model</name>
+    <message>
+        <source>in zone</source>
+        <translation>в зоне</translation>
+    </message>
+    <message>
+        <source>blind spot</source>
+        <translation>мёртвая зона</translation>
+    </message>
+    <message>
+        <source>too low</source>
+        <translation>слишком низко</translation>
+    </message>
+    <message>
+        <source>not available</source>
+        <translation>недоступно</translation>
+    </message>
+    <message>
+        <source>24 h or more</source>
+        <translation>24 ч и более</translation>
+    </message>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>R.A.</source>
+        <translation>П.в.</translation>
+    </message>
+    <message>
+        <source>Decl.</source>
+        <translation>Скл.</translation>
+    </message>
+    <message>
+        <source>Z now</source>
+        <translation>Z сейчас</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Сейчас</translation>
+    </message>
+    <message>
+        <source>Enters zone</source>
+        <translation>Входит в зону</translation>
+    </message>
+    <message>
+        <source>Leaves zone</source>
+        <translation>Выходит из зоны</translation>
+    </message>
+    <message>
+        <source>Time left</source>
+        <translation>Осталось</translation>
+    </message>
+    <message>
+        <source>Culmination</source>
+        <translation>Кульминация</translation>
+    </message>
+    <message>
+        <source>Z at culmination</source>
+        <translation>Z в кульминации</translation>
+    </message>
+    <message>
+        <source>Dark min</source>
+        <translation>Мин. в темноте</translation>
+    </message>
+    <message>
+        <source>Moon away</source>
+        <translation>До Луны</translation>
+    </message>
+    <message>
+        <source>Moon lit</source>
+        <translation>Фаза Луны</translation>
     </message>
 </context>
 </TS>

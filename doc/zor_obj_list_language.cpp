@@ -10,6 +10,7 @@
 #include "doc/zor_help.h"
 #include "list/zor_list.h"
 #include "plan/zor_plan.h"
+#include "plan/zor_tonight.h"
 #include "sky/zor_sky.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,7 @@ void ZOR_Obj_List::on_actionNatLang_triggered(bool checked)
     list_window->retranslate();
     sky_window->retranslateUi();
     plan_window->retranslateUi();
+    tonight_window->retranslateUi();
     status_fields->refresh();
     about_window->set_about_text();
     help_window->load_help(help);

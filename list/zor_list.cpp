@@ -163,6 +163,23 @@ void ZOR_list::zor_list_choice(int row)
         sky->select_row(row);
 }
 
+void ZOR_list::select_line(int row)
+{
+    if (row < 0 || row >= ui->zor_obj_lst->count())
+        return;
+    ui->zor_obj_lst->setCurrentRow(row);
+    ui->zor_obj_lst->scrollToItem(ui->zor_obj_lst->item(row));
+    last_row = row;
+    if (sky)
+        sky->select_row(row);
+}
+
+void ZOR_list::choose_line(int row)
+{
+    if (QListWidgetItem *item = ui->zor_obj_lst->item(row))
+        zor_list_doubleclick(item);
+}
+
 void ZOR_list::select_from_sky(int row)
 {
     if (row < 0 || row >= ui->zor_obj_lst->count())
@@ -186,6 +203,7 @@ void ZOR_list::on_zor_clr_lst_btn_clicked()
     return_free_memory();
     if (sky)
         sky->select_row(-1);
+    emit lines_changed();
 }
 
 void ZOR_list::resizeEvent(QResizeEvent *event)
@@ -323,6 +341,7 @@ void ZOR_list::insert_slice()
     pending_records.clear();
     if (sky)
         sky->list_changed();
+    emit lines_changed();
 
     last_file = reading->path();
     end_reading();
@@ -392,6 +411,7 @@ void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QSt
     last_row = row;
     if (sky)
         sky->list_changed();
+    emit lines_changed();
 }
 
 void ZOR_list::insert_comment(int row, QString text)
@@ -411,6 +431,7 @@ void ZOR_list::remove_line(int row)
     last_row = current_row();
     if (sky)
         sky->list_changed();
+    emit lines_changed();
 }
 
 // ---- Saving ---------------------------------------------------------------

@@ -31,6 +31,10 @@ public:
     void set_target(ZOR_object *receiver);
     void retranslate();
     void select_from_sky(int row);
+    // Another view chose a line: selected here and on the sky, as a click
+    // does; choose_line() hands it over as a double-click does.
+    void select_line(int row);
+    void choose_line(int row);
 
     int current_row() const;
     void insert_object(int row, QString name, QString ra, QString dec, QString epoch);
@@ -70,6 +74,8 @@ public:
 signals:
     // No reading is under way or waiting any more.
     void reading_finished();
+    // Lines were added, removed or cleared.
+    void lines_changed();
 
 protected slots:
     void resizeEvent(QResizeEvent *event) override;

@@ -17,12 +17,17 @@ const double horizon_arcsec = 90 * 3600.0;
 
 QVector<ZOR_moon_sample> moon_track(double from, double to, double step)
 {
+    return moon_track(from, to, step, ZOR_planner_clock());
+}
+
+QVector<ZOR_moon_sample> moon_track(double from, double to, double step, const ZOR_planner_clock &clock)
+{
     QVector<ZOR_moon_sample> track;
     // One frame, in the middle of the span, serves it all.
     const ZOR_body_frame frame((from + to) / 2);
     for (double t = from;; t += step) {
         const double at = std::min(t, to);
-        const double sidereal = planner_sidereal_time_at(at);
+        const double sidereal = clock.sidereal_at(at);
         const std::optional<ZOR_moon> moon = frame.moon(at, sidereal);
         if (!moon)
             return {};

@@ -57,6 +57,18 @@ double planner_sidereal_time_at(double instant)
     return corrected < 0 ? corrected + seconds_per_day : corrected;
 }
 
+ZOR_planner_clock::ZOR_planner_clock()
+    : anchor_instant(wall_clock_now()), anchor_sidereal(planner_sidereal_time_at(anchor_instant))
+{
+}
+
+double ZOR_planner_clock::sidereal_at(double instant) const
+{
+    const double sidereal = std::fmod(anchor_sidereal + (instant - anchor_instant) * sidereal_seconds_per_solar_second,
+                                      seconds_per_day);
+    return sidereal < 0 ? sidereal + seconds_per_day : sidereal;
+}
+
 QString planner_clock_text()
 {
     return telescope_clock_offset()

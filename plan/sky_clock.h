@@ -26,5 +26,18 @@ std::optional<double> telescope_clock_offset();
 // The planner's sidereal time at an instant.
 double planner_sidereal_time_at(double instant);
 
+// The planner's clock as it stands at one moment, for work on another
+// thread: the same sidereal times, with nothing shared.
+class ZOR_planner_clock
+{
+public:
+    ZOR_planner_clock();
+    double sidereal_at(double instant) const;
+
+private:
+    double anchor_instant;
+    double anchor_sidereal;
+};
+
 // Which clock that is, for captions and hover texts (context ZOR_plan).
 QString planner_clock_text();

@@ -51,9 +51,9 @@ template<typename Test> QVector<ZOR_interval> intervals(double from, double to, 
 
 // The instants in (from, to) at which the hour angle of ra_sec is 0 or 12 h;
 // between them Z only grows or only shrinks.
-QVector<double> meridian_passages(double ra_sec, double from, double to)
+QVector<double> meridian_passages(double ra_sec, double from, double to, const ZOR_planner_clock &clock)
 {
-    double to_transit = std::fmod(ra_sec - planner_sidereal_time_at(from), seconds_per_day);
+    double to_transit = std::fmod(ra_sec - clock.sidereal_at(from), seconds_per_day);
     if (to_transit < 0)
         to_transit += seconds_per_day;
     QVector<double> passages;
@@ -65,10 +65,10 @@ QVector<double> meridian_passages(double ra_sec, double from, double to)
     return passages;
 }
 
-double sun_z(double instant)
+double sun_z(double instant, const ZOR_planner_clock &clock)
 {
     const ZOR_sun_position sun = sun_position(instant);
-    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, planner_sidereal_time_at(instant));
+    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, clock.sidereal_at(instant));
 }
 
 } // namespace
@@ -110,6 +110,11 @@ double target_z_at(double ra_sec, double decl_arcsec, double instant)
     return zenith_distance_at(ra_sec, decl_arcsec, planner_sidereal_time_at(instant));
 }
 
+double target_z_at(double ra_sec, double decl_arcsec, double instant, const ZOR_planner_clock &clock)
+{
+    return zenith_distance_at(ra_sec, decl_arcsec, clock.sidereal_at(instant));
+}
+
 QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step)
 {
     QVector<ZOR_z_sample> curve;
@@ -132,9 +137,15 @@ const ZOR_interval *interval_at(const QVector<ZOR_interval> &intervals, double i
 
 ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to)
 {
+    return target_visibility(ra_sec, decl_arcsec, from, to, ZOR_planner_clock());
+}
+
+ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to,
+                                 const ZOR_planner_clock &clock)
+{
     ZOR_visibility visibility;
-    const auto z = [&](double t) { return target_z_at(ra_sec, decl_arcsec, t); };
-    const QVector<double> passages = meridian_passages(ra_sec, from, to);
+    const auto z = [&](double t) { return target_z_at(ra_sec, decl_arcsec, t, clock); };
+    const QVector<double> passages = meridian_passages(ra_sec, from, to, clock);
 
     QVector<double> points = passages;
     points.prepend(from);
@@ -172,17 +183,23 @@ double sun_limit_arcsec(ZOR_darkness level)
 
 ZOR_sun_darkness sun_darkness(double from, double to)
 {
+    return sun_darkness(from, to, ZOR_planner_clock());
+}
+
+ZOR_sun_darkness sun_darkness(double from, double to, const ZOR_planner_clock &clock)
+{
+    const auto sun_z_now = [&clock](double t) { return sun_z(t, clock); };
     QVector<double> samples;
     for (double t = from; t < to; t += sun_sample_seconds)
         samples.append(t);
     samples.append(to);
     QVector<double> z(samples.size());
-    std::transform(samples.cbegin(), samples.cend(), z.begin(), sun_z);
+    std::transform(samples.cbegin(), samples.cend(), z.begin(), sun_z_now);
 
     ZOR_sun_darkness darkness;
     for (int level = 0; level < darkness_levels; ++level) {
         const double limit = sun_limit_arcsec(ZOR_darkness(level));
-        const auto dark = [limit](double t) { return sun_z(t) > limit; };
+        const auto dark = [limit, &sun_z_now](double t) { return sun_z_now(t) > limit; };
         QVector<double> cuts;
         for (int i = 0; i + 1 < samples.size(); ++i) {
             if ((z.at(i) > limit) != (z.at(i + 1) > limit))

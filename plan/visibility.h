@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+class ZOR_planner_clock;
+
 // When a target can be observed: the working zone of the alt-azimuth mount
 // (5° < Z < 80°), the blind spot at the zenith (Z ≤ 5°), and the Sun's
 // twilights. Instants are seconds since 1970-01-01 00:00 UTC; the sidereal
@@ -27,8 +29,10 @@ struct ZOR_interval
     bool operator==(const ZOR_interval &other) const { return start == other.start && end == other.end; }
 };
 
-// A target's zenith distance (arcseconds) at an instant.
+// A target's zenith distance (arcseconds) at an instant; by the planner's
+// clock, or by one taken from it for work on another thread.
 double target_z_at(double ra_sec, double decl_arcsec, double instant);
+double target_z_at(double ra_sec, double decl_arcsec, double instant, const ZOR_planner_clock &clock);
 
 // Its zenith distance every step seconds from `from`, and at `to`.
 struct ZOR_z_sample
@@ -50,6 +54,8 @@ struct ZOR_visibility
     double least_z_arcsec = 0;
 };
 ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to);
+ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to,
+                                 const ZOR_planner_clock &clock);
 
 // The Sun between two instants: where it is below each limit, to within a
 // second: sunset to sunrise (Z > 90°50′), then civil (Z > 96°), nautical
@@ -62,3 +68,4 @@ struct ZOR_sun_darkness
     QVector<ZOR_interval> below[darkness_levels];
 };
 ZOR_sun_darkness sun_darkness(double from, double to);
+ZOR_sun_darkness sun_darkness(double from, double to, const ZOR_planner_clock &clock);

@@ -1,0 +1,109 @@
+// The tonight table on a list read from a file: the wall time until every
+// row is computed and the longest pause of the event loop meanwhile (a 5 ms
+// timer's longest gap). Targets: a 1 000-line list ready within 1 s, no
+// pause over 100 ms with 100 000 lines.
+
+#include "bench_support.h"
+
+#include "astro/zor_object.h"
+#include "list/zor_list.h"
+#include "main_window_driver.h"
+#include "base/durations.h"
+#include "plan/tonight_model.h"
+#include "plan/zor_tonight.h"
+#include "sky/zor_sky.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTableView>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Figures
+{
+    double wall_ms = 0;
+    qint64 longest_pause_ms = 0;
+};
+
+// Runs until done() says so, a 5 ms timer recording the longest gap.
+Figures measured(const std::function<void()> &begin, const std::function<bool()> &done)
+{
+    Figures figures;
+    QElapsedTimer wall;
+    QElapsedTimer since_tick;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        figures.longest_pause_ms = std::max(figures.longest_pause_ms, since_tick.restart());
+    });
+    tick.start(5);
+    since_tick.start();
+    wall.start();
+    begin();
+    QCoreApplication::processEvents();
+    while (!done())
+        QTest::qWait(1);
+    figures.wall_ms = wall.nsecsElapsed() / 1e6;
+    return figures;
+}
+
+// Shows the table for a list of the given length and waits until its rows are all computed.
+Figures table_for(ZOR_list *list, ZOR_tonight *tonight, const QString &path)
+{
+    list->on_zor_clr_lst_btn_clicked();
+    list->read_file(path);
+    tonight->hide();
+    auto *bar = tonight->findChild<QProgressBar *>(QStringLiteral("computing_bar"));
+    return measured([&] { tonight->show(); }, [&] { return !bar->isVisible(); });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The minute tick, five times a second.
+    ZOR_durations quick;
+    quick.plan_tick_ms = 200;
+    set_durations(quick);
+    QTemporaryDir dir;
+    QList<ZOR_object *> objects;
+    ZOR_object telescope;
+    telescope.invalid = false;
+    ListAndSky windows(objects, telescope);
+    ZOR_tonight tonight(nullptr, &objects, windows.list(), windows.sky());
+    windows.list()->show();
+
+    bool within = true;
+    const Figures small = table_for(windows.list(), &tonight,
+                                    write_catalogue(dir.filePath(QStringLiteral("small.lst")), 1000));
+    std::printf("table of 1 000 lines       %8.1f ms (target 1000 ms)   longest pause %4lld ms\n", small.wall_ms,
+                static_cast<long long>(small.longest_pause_ms));
+    within &= small.wall_ms <= 1000;
+    const Figures large = table_for(windows.list(), &tonight,
+                                    write_catalogue(dir.filePath(QStringLiteral("large.lst")), 100000));
+    std::printf("table of 100 000 lines     %8.1f ms                     longest pause %4lld ms (target 100 ms)\n",
+                large.wall_ms, static_cast<long long>(large.longest_pause_ms));
+    within &= large.longest_pause_ms <= 100;
+    auto *table = tonight.findChild<QTableView *>(QStringLiteral("tonight_table"));
+    table->sortByColumn(ZOR_tonight_model::leaves_column, Qt::AscendingOrder);
+    const Figures sorted = table_for(windows.list(), &tonight,
+                                     write_catalogue(dir.filePath(QStringLiteral("sorted.lst")), 100000));
+    std::printf("the same, sorted by a time %8.1f ms                     longest pause %4lld ms (target 100 ms)\n",
+                sorted.wall_ms, static_cast<long long>(sorted.longest_pause_ms));
+    within &= sorted.longest_pause_ms <= 100;
+    QElapsedTimer ticking;
+    ticking.start();
+    const Figures ticks = measured([] {}, [&] { return ticking.elapsed() > 1000; });
+    std::printf("five minute ticks, sorted                                 longest pause %4lld ms (target 100 ms)\n",
+                static_cast<long long>(ticks.longest_pause_ms));
+    within &= ticks.longest_pause_ms <= 100;
+    windows.list()->on_zor_clr_lst_btn_clicked();
+    return within ? 0 : 1;
+}

@@ -1,0 +1,253 @@
+#include "plan/zor_tonight.h"
+#include "ui_zor_tonight.h"
+
+#include "base/durations.h"
+#include "base/wall_clock.h"
+#include "gui/night_vision.h"
+#include "list/save_place.h"
+#include "list/zor_list.h"
+#include "plan/tonight_computation.h"
+#include "plan/tonight_csv.h"
+#include "plan/tonight_model.h"
+#include "sky/zor_sky.h"
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+
+namespace {
+
+const int refresh_interval_ms = 500;
+
+// The state column in colour as well as in words: by day green, orange and
+// grey, under night vision three reds that still tell apart.
+class State_delegate : public QStyledItemDelegate
+{
+public:
+    State_delegate(QObject *parent, const bool &night) : QStyledItemDelegate(parent), night(night) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant state = index.data(ZOR_tonight_model::state_role);
+        if (!state.isValid())
+            return;
+        QColor text;
+        switch (ZOR_tonight_state(state.toInt())) {
+        case ZOR_tonight_state::in_zone:
+            text = night ? QColor(255, 60, 40) : QColor(0, 110, 0);
+            option->font.setBold(true);
+            break;
+        case ZOR_tonight_state::blind_spot:
+            text = night ? QColor(190, 40, 30) : QColor(200, 90, 0);
+            break;
+        default:
+            text = night ? QColor(110, 22, 18) : QColor(120, 120, 120);
+            break;
+        }
+        option->palette.setColor(QPalette::Text, text);
+        option->palette.setColor(QPalette::HighlightedText, text);
+    }
+
+private:
+    const bool &night;
+};
+
+} // namespace
+
+ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky)
+    : QWidget(parent), ui(new Ui::ZOR_tonight), objects(objects), list(list), sky(sky),
+      model(new ZOR_tonight_model(this)), proxy(new ZOR_tonight_proxy(model, this)),
+      computation(new ZOR_tonight_computation(this))
+{
+    ui->setupUi(this);
+    ui->tonight_table->setModel(proxy);
+    ui->tonight_table->setItemDelegateForColumn(ZOR_tonight_model::state_column, new State_delegate(this, night_vision));
+    ui->tonight_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->tonight_table->verticalHeader()->hide();
+    ui->computing_bar->hide();
+    set_column_widths();
+
+    connect(list, &ZOR_list::lines_changed, this, &ZOR_tonight::list_changed);
+    connect(sky, &ZOR_sky::selected_target_changed, this, &ZOR_tonight::follow_selection);
+    connect(computation, &ZOR_tonight_computation::span_ready, model, &ZOR_tonight_model::set_span);
+    connect(computation, &ZOR_tonight_computation::courses_ready, this, &ZOR_tonight::courses_arrived);
+    connect(computation, &ZOR_tonight_computation::finished, this, &ZOR_tonight::computation_finished);
+    connect(ui->dark_only_box, &QCheckBox::toggled, proxy, &ZOR_tonight_proxy::set_dark_only);
+    connect(ui->search_edit, &QLineEdit::textChanged, proxy, &ZOR_tonight_proxy::set_search);
+    connect(ui->save_csv_btn, &QPushButton::clicked, this, &ZOR_tonight::ask_csv_path);
+    connect(ui->tonight_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ZOR_tonight::row_chosen);
+    connect(ui->tonight_table, &QTableView::doubleClicked, this, &ZOR_tonight::row_double_clicked);
+
+    minute_timer.setInterval(durations().plan_tick_ms);
+    connect(&minute_timer, &QTimer::timeout, this, &ZOR_tonight::minute_tick);
+    refresh_timer.setSingleShot(true);
+    refresh_timer.setInterval(refresh_interval_ms);
+    connect(&refresh_timer, &QTimer::timeout, proxy, &ZOR_tonight_proxy::refresh);
+}
+
+ZOR_tonight::~ZOR_tonight()
+{
+    delete ui;
+}
+
+// From the headers and typical texts, not from the rows: measuring the
+// rows would hold up the window with a long list.
+void ZOR_tonight::set_column_widths()
+{
+    const QFontMetrics metrics(ui->tonight_table->font());
+    const QStringList typical = {
+        QStringLiteral("NGC 7331 in Pegasus"), QStringLiteral("00 42 44.3"), QStringLiteral("+41 16 09"),
+        QStringLiteral("179.9°"), ZOR_tonight_model::state_text(ZOR_tonight_state::not_available),
+        QStringLiteral("00:00"), QStringLiteral("00:00"), ZOR_tonight_model::tr("24 h or more"), QStringLiteral("00:00"),
+        QStringLiteral("179.9°"), QStringLiteral("1440"), QStringLiteral("180°"), QStringLiteral("100 %")};
+    QHeaderView *header = ui->tonight_table->horizontalHeader();
+    const QFontMetrics header_metrics(header->font());
+    for (int column = 0; column < ZOR_tonight_model::column_count; ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        // Room for the sort arrow beside the title, and for bold state words.
+        const int width = std::max(header_metrics.horizontalAdvance(title) + 28,
+                                   metrics.horizontalAdvance(typical.at(column)) * 11 / 10 + 12);
+        header->resizeSection(column, width);
+    }
+}
+
+void ZOR_tonight::retranslateUi()
+{
+    ui->retranslateUi(this);
+    set_column_widths();
+    emit model->headerDataChanged(Qt::Horizontal, 0, ZOR_tonight_model::column_count - 1);
+    if (model->rowCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, ZOR_tonight_model::column_count - 1));
+}
+
+void ZOR_tonight::list_changed()
+{
+    stale = true;
+    computation->cancel();
+    if (isVisible())
+        recompute();
+}
+
+void ZOR_tonight::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (stale)
+        recompute();
+    else
+        minute_tick();
+    minute_timer.start();
+}
+
+void ZOR_tonight::hideEvent(QHideEvent *event)
+{
+    minute_timer.stop();
+    QWidget::hideEvent(event);
+}
+
+void ZOR_tonight::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (night_vision_toggled(event, this, night_vision))
+        ui->tonight_table->viewport()->update();
+}
+
+void ZOR_tonight::recompute()
+{
+    stale = false;
+    const QVector<ZOR_tonight_target> targets = ZOR_tonight_model::targets_of(*objects);
+    model->set_targets(targets);
+    ui->computing_bar->setRange(0, targets.size());
+    ui->computing_bar->setValue(0);
+    ui->computing_bar->setVisible(!targets.isEmpty());
+    computation->start(targets, wall_clock_now());
+    follow_selection();
+}
+
+void ZOR_tonight::courses_arrived(int first, const QVector<ZOR_tonight_course> &courses)
+{
+    model->set_courses(first, courses);
+    ui->computing_bar->setValue(model->computed_rows());
+    refresh_soon();
+}
+
+void ZOR_tonight::computation_finished()
+{
+    ui->computing_bar->hide();
+    refresh_timer.stop();
+    proxy->refresh();
+    follow_selection();
+}
+
+void ZOR_tonight::refresh_soon()
+{
+    if (!refresh_timer.isActive())
+        refresh_timer.start();
+}
+
+void ZOR_tonight::minute_tick()
+{
+    const double now = wall_clock_now();
+    if (now - model->span().from > tonight_renew_after_seconds || now < model->span().from) {
+        list_changed();
+        return;
+    }
+    model->set_now(now);
+    proxy->refresh();
+    follow_selection();
+}
+
+void ZOR_tonight::row_chosen()
+{
+    if (following)
+        return;
+    const int line = model->line_of_row(proxy->mapToSource(ui->tonight_table->currentIndex()).row());
+    if (line >= 0)
+        list->select_line(line);
+}
+
+void ZOR_tonight::row_double_clicked(const QModelIndex &index)
+{
+    const int line = model->line_of_row(proxy->mapToSource(index).row());
+    if (line >= 0)
+        list->choose_line(line);
+}
+
+// The list's or the sky's selection, shown in the table too.
+void ZOR_tonight::follow_selection()
+{
+    const QModelIndex shown = proxy->mapFromSource(model->index(model->row_of_line(sky->selected_row()), 0));
+    following = true;
+    if (shown.isValid()) {
+        ui->tonight_table->selectionModel()->setCurrentIndex(
+            shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        ui->tonight_table->scrollTo(shown);
+    } else {
+        ui->tonight_table->selectionModel()->clearSelection();
+    }
+    following = false;
+}
+
+void ZOR_tonight::ask_csv_path()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save the table as CSV"),
+                                                      folder + QStringLiteral("/tonight.csv"),
+                                                      tr("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        save_csv(path);
+}
+
+bool ZOR_tonight::save_csv(const QString &path)
+{
+    QString reason;
+    if (save_bytes(path, tonight_csv(*proxy).toUtf8(), &reason))
+        return true;
+    QMessageBox::warning(this, windowTitle(), tr("Cannot save the table") + QStringLiteral(" ") + path
+                                                  + QStringLiteral(": ") + reason);
+    return false;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class ZOR_list;
+class ZOR_object;
+class ZOR_sky;
+class ZOR_tonight_computation;
+class ZOR_tonight_model;
+class ZOR_tonight_proxy;
+struct ZOR_tonight_course;
+
+namespace Ui { class ZOR_tonight; }
+
+// The whole list at a glance: one row per object line, what each target
+// does now and in the next hours. A view of the tonight model; the courses
+// are computed away from the window's thread while it is shown, again when
+// the list changes or the computed span runs short; the minute tick only
+// moves the answers on.
+class ZOR_tonight : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky);
+    ~ZOR_tonight() override;
+
+    void retranslateUi();
+    // The list's lines changed: the rows follow.
+    void list_changed();
+    // Writes the table as shown; false (and a message box) on failure.
+    bool save_csv(const QString &path);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void recompute();
+    void courses_arrived(int first, const QVector<ZOR_tonight_course> &courses);
+    void computation_finished();
+    void minute_tick();
+    void row_chosen();
+    void row_double_clicked(const QModelIndex &index);
+    void follow_selection();
+    void ask_csv_path();
+    void refresh_soon();
+    void set_column_widths();
+
+    Ui::ZOR_tonight *ui;
+    QList<ZOR_object *> *objects;
+    ZOR_list *list;
+    ZOR_sky *sky;
+    ZOR_tonight_model *model;
+    ZOR_tonight_proxy *proxy;
+    ZOR_tonight_computation *computation;
+    QTimer minute_timer;
+    // Sorting and filtering again at most this often while rows arrive.
+    QTimer refresh_timer;
+    bool stale = true;
+    bool following = false;
+    bool night_vision = false;
+};
