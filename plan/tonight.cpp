@@ -63,12 +63,19 @@ ZOR_tonight_answer tonight_answer(const ZOR_tonight_course &course, const ZOR_to
     answer.state = outlook.kind == ZOR_outlook_kind::in_blind_spot ? ZOR_tonight_state::blind_spot
                    : outlook.in_zone_now()                         ? ZOR_tonight_state::in_zone
                                                                    : ZOR_tonight_state::too_low;
-    const bool zone_known = outlook.in_zone_now() || outlook.kind == ZOR_outlook_kind::entering_zone;
-    if (zone_known) {
+    // The zone it is in now, or the next one it enters (from the blind spot too).
+    std::optional<ZOR_interval> zone;
+    if (outlook.in_zone_now() || outlook.kind == ZOR_outlook_kind::entering_zone)
+        zone = outlook.zone;
+    else if (outlook.kind == ZOR_outlook_kind::in_blind_spot) {
+        if (const ZOR_interval *after = interval_at(course.visibility.in_zone, outlook.blind_spot.end))
+            zone = *after;
+    }
+    if (zone && zone->start < until) {
         if (!outlook.in_zone_now())
-            answer.enters = outlook.zone.start;
-        if (outlook.zone.end < until)
-            answer.leaves = outlook.zone.end;
+            answer.enters = zone->start;
+        if (zone->end < until)
+            answer.leaves = zone->end;
     }
     if (outlook.in_zone_now())
         answer.seconds_left = std::min(outlook.zone.end, until) - now;
@@ -86,8 +93,8 @@ ZOR_tonight_answer tonight_answer(const ZOR_tonight_course &course, const ZOR_to
     answer.observable_in_dark =
         overlap_seconds(course.visibility.in_zone, span.dark, now, now + tonight_filter_window_seconds) > 0;
 
-    if (zone_known && outlook.zone.start < until) {
-        const double middle = (std::max(outlook.zone.start, now) + std::min(outlook.zone.end, until)) / 2;
+    if (zone && zone->start < until) {
+        const double middle = (std::max(zone->start, now) + std::min(zone->end, until)) / 2;
         // The track's samples lie moon_step_seconds apart from the span's start.
         if (!span.moon.isEmpty()) {
             const int nearest = qBound(0, int(std::lround((middle - span.from) / moon_step_seconds)), span.moon.size() - 1);

@@ -67,8 +67,11 @@ struct ZOR_tonight_answer
 {
     ZOR_tonight_state state = ZOR_tonight_state::not_available;
     double z_arcsec = 0;
-    std::optional<double> enters;    // the zone, when out of it now
-    std::optional<double> leaves;    // the zone it is in now or enters next; none: not within 24 h
+    // The zone it is in now, or the next one it enters (also out of the blind
+    // spot), within the next 24 h: when it enters (if out of it now) and
+    // leaves (none: not within the 24 h).
+    std::optional<double> enters;
+    std::optional<double> leaves;
     double seconds_left = 0;         // in the zone from now on; 24 h when it does not leave
     double culmination = 0;          // the upper culmination nearest to now
     double culmination_z_arcsec = 0;

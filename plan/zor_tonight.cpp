@@ -48,8 +48,8 @@ protected:
             text = night ? QColor(110, 22, 18) : QColor(120, 120, 120);
             break;
         }
+        // A selected row keeps the highlight's own text colour, which reads on it.
         option->palette.setColor(QPalette::Text, text);
-        option->palette.setColor(QPalette::HighlightedText, text);
     }
 
 private:
@@ -68,6 +68,8 @@ ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list
     ui->tonight_table->setItemDelegateForColumn(ZOR_tonight_model::state_column, new State_delegate(this, night_vision));
     ui->tonight_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ui->tonight_table->verticalHeader()->hide();
+    // One line of text each: more rows at a glance.
+    ui->tonight_table->verticalHeader()->setDefaultSectionSize(ui->tonight_table->fontMetrics().height() + 8);
     ui->computing_bar->hide();
     set_column_widths();
 
@@ -101,7 +103,7 @@ void ZOR_tonight::set_column_widths()
 {
     const QFontMetrics metrics(ui->tonight_table->font());
     const QStringList typical = {
-        QStringLiteral("NGC 7331 in Pegasus"), QStringLiteral("00 42 44.3"), QStringLiteral("+41 16 09"),
+        QStringLiteral("Alpheratz (alf And)"), QStringLiteral("00:08:23.260"), QStringLiteral("+29:05:25.60"),
         QStringLiteral("179.9°"), ZOR_tonight_model::state_text(ZOR_tonight_state::not_available),
         QStringLiteral("00:00"), QStringLiteral("00:00"), ZOR_tonight_model::tr("24 h or more"), QStringLiteral("00:00"),
         QStringLiteral("179.9°"), QStringLiteral("1440"), QStringLiteral("180°"), QStringLiteral("100 %")};
@@ -110,7 +112,7 @@ void ZOR_tonight::set_column_widths()
     for (int column = 0; column < ZOR_tonight_model::column_count; ++column) {
         const QString title = model->headerData(column, Qt::Horizontal).toString();
         // Room for the sort arrow beside the title, and for bold state words.
-        const int width = std::max(header_metrics.horizontalAdvance(title) + 28,
+        const int width = std::max(header_metrics.horizontalAdvance(title) + 22,
                                    metrics.horizontalAdvance(typical.at(column)) * 11 / 10 + 12);
         header->resizeSection(column, width);
     }

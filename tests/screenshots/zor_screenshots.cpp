@@ -14,6 +14,7 @@
 #include "simulator_process.h"
 #include "widget_lookup.h"
 
+#include <QProgressBar>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -129,7 +130,11 @@ int main(int argc, char *argv[])
     QTest::qWait(3500);
 
     child_named<QAction>(&window, "actionZOR_Visibility")->trigger();
+    child_named<QAction>(&window, "actionZOR_Tonight")->trigger();
     child_named<QAction>(&window, "actionHelp")->trigger();
+    QWidget *tonight = top_level_named("ZOR_tonight");
+    auto *computing = tonight->findChild<QProgressBar *>(QStringLiteral("computing_bar"));
+    wait_until([&] { return !computing->isVisible(); }, 10000);
     bool saved = save(&window, folder, "main_window") && save(list, folder, "list_window")
                  && save(sky, folder, "sky_telescope_view");
     child_named<QAction>(&window, "actionViewZOR")->trigger();
@@ -142,9 +147,10 @@ int main(int argc, char *argv[])
     child_named<QAction>(&window, "actionMoon_and_Planets")->trigger();
     child_named<QAction>(&window, "actionViewZOR")->trigger();
     saved = saved && save(top_level_named("ZOR_plan"), folder, "visibility_window")
-            && save(top_level_named("ZOR_help"), folder, "help_window");
+            && save(top_level_named("ZOR_help"), folder, "help_window") && save(tonight, folder, "tonight_window");
     child_named<QAction>(&window, "actionNight_Vision")->trigger();
-    saved = saved && save(sky, folder, "sky_night_vision") && save(&window, folder, "main_window_night_vision");
+    saved = saved && save(sky, folder, "sky_night_vision") && save(&window, folder, "main_window_night_vision")
+            && save(tonight, folder, "tonight_window_night_vision");
     child_named<QAction>(&window, "actionNight_Vision")->trigger();
     simulator.stop();
     return saved ? 0 : 1;
