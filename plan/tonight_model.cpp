@@ -96,7 +96,7 @@ void ZOR_tonight_model::set_targets(const QVector<ZOR_tonight_target> &new_targe
 void ZOR_tonight_model::set_span(const ZOR_tonight_span &span)
 {
     shared = span;
-    current = std::max(current, span.from);
+    current = span.from;
 }
 
 void ZOR_tonight_model::set_courses(int first, const QVector<ZOR_tonight_course> &courses)

@@ -193,9 +193,12 @@ void ZOR_tonight::refresh_soon()
 
 void ZOR_tonight::minute_tick()
 {
+    // Courses on their way bring their answers for the span's start.
+    if (computation->running())
+        return;
     const double now = wall_clock_now();
     if (now - model->span().from > tonight_renew_after_seconds || now < model->span().from) {
-        list_changed();
+        recompute();
         return;
     }
     model->set_now(now);

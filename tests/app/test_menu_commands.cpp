@@ -266,6 +266,14 @@ void TestMenuCommands::show_hide_actions()
     QVERIFY(plan->isVisible());
     trigger("actionZOR_Visibility");
     QVERIFY(!plan->isVisible());
+    // So does the tonight table.
+    QWidget *tonight = top_level("ZOR_tonight");
+    QVERIFY(!tonight->isVisible());
+    trigger("actionZOR_Tonight");
+    QVERIFY(tonight->isVisible());
+    QCOMPARE(tonight->windowTitle(), QStringLiteral("ZOR Tonight"));
+    trigger("actionZOR_Tonight");
+    QVERIFY(!tonight->isVisible());
 }
 
 void TestMenuCommands::view_actions_redraw_sky()
@@ -310,9 +318,12 @@ void TestMenuCommands::chosen_line_fills_hidden_window()
 void TestMenuCommands::quit_closes_every_window()
 {
     trigger("actionZOR_Visibility");
+    trigger("actionZOR_Tonight");
     QVERIFY(top_level("ZOR_plan")->isVisible());
+    QVERIFY(top_level("ZOR_tonight")->isVisible());
     trigger("actionQuit");
     QVERIFY(!top_level("ZOR_plan")->isVisible());
+    QVERIFY(!top_level("ZOR_tonight")->isVisible());
     QVERIFY(!window->isVisible());
     QVERIFY(!top_level("ZOR_list")->isVisible());
     QVERIFY(!top_level("ZOR_sky")->isVisible());

@@ -76,6 +76,9 @@ void TestLanguage::check_english(const QString &level_label)
     QCOMPARE(top_level("ZOR_list")->findChild<QPushButton *>(QStringLiteral("zor_get_lst_btn"))->text(),
              QStringLiteral("Read .lst file"));
     QCOMPARE(top_level("ZOR_sky")->windowTitle(), QStringLiteral("ZOR Sky"));
+    QCOMPARE(top_level("ZOR_tonight")->windowTitle(), QStringLiteral("ZOR Tonight"));
+    QCOMPARE(top_level("ZOR_tonight")->findChild<QTableView *>()->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Name"));
     QCOMPARE(top_level("ZOR_help")->windowTitle(), QStringLiteral("ZOR_Obj_List manual"));
     QVERIFY(static_cast<QTextEdit *>(top_level("ZOR_about"))->toPlainText().contains(QStringLiteral("Author: ")));
     QVERIFY(static_cast<QTextBrowser *>(top_level("ZOR_help"))->toPlainText().contains(QStringLiteral("the observer's manual")));
@@ -126,6 +129,9 @@ void TestLanguage::switch_there_and_back()
         QCOMPARE(top_level("ZOR_list")->findChild<QPushButton *>(QStringLiteral("zor_get_lst_btn"))->text(),
                  QStringLiteral("Читать .lst"));
         QCOMPARE(top_level("ZOR_sky")->windowTitle(), QStringLiteral("Небо ZOR"));
+        QCOMPARE(top_level("ZOR_tonight")->windowTitle(), QStringLiteral("ZOR: эта ночь"));
+        QCOMPARE(top_level("ZOR_tonight")->findChild<QTableView *>()->model()->headerData(0, Qt::Horizontal).toString(),
+                 QStringLiteral("Имя"));
         QCOMPARE(top_level("ZOR_help")->windowTitle(), QStringLiteral("Руководство ZOR_Obj_List"));
         const QString about = static_cast<QTextEdit *>(top_level("ZOR_about"))->toPlainText();
         QVERIFY(about.contains(QStringLiteral("Автор: группа программного обеспечения ZOR")));

@@ -1,0 +1,282 @@
+#include "astro/zor_object.h"
+#include "base/durations.h"
+#include "base/wall_clock.h"
+#include "list/zor_list.h"
+#include "plan/tonight_csv.h"
+#include "plan/tonight_model.h"
+#include "plan/zor_tonight.h"
+#include "sky/zor_sky.h"
+#include "main_window_driver.h"
+#include "modal_box_closer.h"
+#include "recording_target.h"
+#include "widget_lookup.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray sample =
+    "# Autumn targets\n"
+    " 00 42 44.3  : +41 16 09   ; 2000.0 # M 31\n"
+    "\n"
+    " 22 37 04.1  : +34 24 56   ; 2000.0 # NGC 7331\n"
+    "not a target\n"
+    " 05 35 17.3  : -05 23 28   ; 2000.0 # M 42, \"the Orion Nebula\"\n";
+
+const double start_instant = double(QDateTime(QDate(2026, 12, 17), QTime(18, 0), Qt::UTC).toSecsSinceEpoch());
+
+} // namespace
+
+class TestTonightWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void rows_follow_the_list();
+    void hidden_window_catches_up_when_shown();
+    void selection_both_ways();
+    void double_click_hands_over_as_the_list_does();
+    void minute_tick_moves_on_and_renews_the_span();
+    void csv_saved_as_shown();
+    void failed_csv_save_keeps_old_file();
+
+private:
+    QString write_list(const QByteArray &contents);
+    bool computed() const;
+    QStringList names() const;
+    QTableView *table() const { return child_named<QTableView>(tonight.get(), "tonight_table"); }
+    ZOR_tonight_model *model() const
+    {
+        return static_cast<ZOR_tonight_model *>(static_cast<QSortFilterProxyModel *>(table()->model())->sourceModel());
+    }
+    void choose_row_with_name(const QString &name);
+
+    double now = start_instant;
+    QList<ZOR_object *> objects;
+    ZOR_object telescope;
+    RecordingTarget receiver;
+    std::unique_ptr<ListAndSky> joined;
+    std::unique_ptr<ZOR_tonight> tonight;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestTonightWindow::init()
+{
+    now = start_instant;
+    set_wall_clock([this] { return now; });
+    ZOR_durations quick;
+    quick.plan_tick_ms = 20;
+    set_durations(quick);
+    telescope.invalid = false;
+    receiver.calls.clear();
+    dir.reset(new QTemporaryDir);
+    joined.reset(new ListAndSky(objects, telescope));
+    joined->list()->set_target(&receiver);
+    tonight.reset(new ZOR_tonight(nullptr, &objects, joined->list(), joined->sky()));
+    joined->list()->show();
+    QVERIFY(joined->list()->read_file(write_list(sample)));
+    tonight->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tonight.get()));
+    QVERIFY(wait_until([this] { return computed(); }));
+}
+
+void TestTonightWindow::cleanup()
+{
+    tonight.reset();
+    joined.reset();
+    qDeleteAll(objects);
+    objects.clear();
+    set_durations(ZOR_durations());
+    set_wall_clock({});
+}
+
+QString TestTonightWindow::write_list(const QByteArray &contents)
+{
+    static int count = 0;
+    const QString path = dir->filePath(QStringLiteral("list%1.lst").arg(++count));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+bool TestTonightWindow::computed() const
+{
+    return !child_named<QProgressBar>(tonight.get(), "computing_bar")->isVisible()
+           && model()->computed_rows() == model()->rowCount();
+}
+
+QStringList TestTonightWindow::names() const
+{
+    QStringList texts;
+    for (int row = 0; row < table()->model()->rowCount(); ++row)
+        texts << table()->model()->index(row, ZOR_tonight_model::name_column).data().toString();
+    return texts;
+}
+
+void TestTonightWindow::choose_row_with_name(const QString &name)
+{
+    const int row = names().indexOf(name);
+    QVERIFY(row >= 0);
+    const QRect cell = table()->visualRect(table()->model()->index(row, ZOR_tonight_model::name_column));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// One row per object line, whatever changes the list.
+void TestTonightWindow::rows_follow_the_list()
+{
+    const QString m42 = QStringLiteral("M 42, \"the Orion Nebula\"");
+    QCOMPARE(names(), QStringList({QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
+    QCOMPARE(model()->line_of_row(2), 5);
+
+    ZOR_list *list = joined->list();
+    list->insert_object(1, QStringLiteral("Vega"), QStringLiteral("18 36 56.3"), QStringLiteral("+38 47 01"),
+                        QStringLiteral("2000.0"));
+    QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 4; }));
+    QCOMPARE(names(), QStringList({QStringLiteral("Vega"), QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
+    QCOMPARE(model()->line_of_row(0), 1);
+
+    list->remove_line(2);   // M 31
+    QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 3; }));
+    QCOMPARE(names(), QStringList({QStringLiteral("Vega"), QStringLiteral("NGC 7331"), m42}));
+
+    list->insert_comment(0, QStringLiteral("a comment has no row"));
+    QVERIFY(wait_until([this] { return computed(); }));
+    QCOMPARE(names().size(), 3);
+    QCOMPARE(model()->line_of_row(0), 2);
+
+    list->on_zor_clr_lst_btn_clicked();
+    QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 0; }));
+
+    QVERIFY(list->read_file(write_list(" 1 0 0 : +30 0 0 # High\n")));
+    QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 1; }));
+    QCOMPARE(names(), QStringList({QStringLiteral("High")}));
+    QVERIFY(!table()->model()->index(0, ZOR_tonight_model::z_now_column).data().toString().isEmpty());
+}
+
+// Changes while the window is hidden cost nothing until it is shown.
+void TestTonightWindow::hidden_window_catches_up_when_shown()
+{
+    tonight->hide();
+    joined->list()->remove_line(1);
+    QCOMPARE(model()->rowCount(), 3);
+    tonight->show();
+    QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 2; }));
+}
+
+// Choosing a row selects its line in the list and on the sky, as the list's
+// own click does; the list's and the sky's choices show in the table.
+void TestTonightWindow::selection_both_ways()
+{
+    ZOR_list *list = joined->list();
+    auto *lines = child_named<QListWidget>(list, "zor_obj_lst");
+    choose_row_with_name(QStringLiteral("NGC 7331"));
+    QCOMPARE(lines->currentRow(), 3);
+    QCOMPARE(joined->sky()->selected_row(), 3);
+    QVERIFY(receiver.calls.isEmpty());
+
+    const QRect m31 = lines->visualItemRect(lines->item(1));
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::NoModifier, m31.center());
+    QCOMPARE(joined->sky()->selected_row(), 1);
+    const QModelIndex current = table()->currentIndex();
+    QCOMPARE(current.sibling(current.row(), ZOR_tonight_model::name_column).data().toString(), QStringLiteral("M 31"));
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+
+    // Sorted, the selection stays on its target.
+    table()->sortByColumn(ZOR_tonight_model::decl_column, Qt::AscendingOrder);
+    const QModelIndex moved = table()->currentIndex();
+    QCOMPARE(moved.sibling(moved.row(), ZOR_tonight_model::name_column).data().toString(), QStringLiteral("M 31"));
+    QCOMPARE(joined->sky()->selected_row(), 1);
+
+    // A comment line chosen in the list selects nothing in the table.
+    joined->sky()->select_row(0);
+    QVERIFY(table()->selectionModel()->selectedRows().isEmpty());
+}
+
+void TestTonightWindow::double_click_hands_over_as_the_list_does()
+{
+    auto *lines = child_named<QListWidget>(joined->list(), "zor_obj_lst");
+    emit lines->itemDoubleClicked(lines->item(5));
+    QCOMPARE(receiver.calls.size(), 1);
+    const QStringList by_the_list = receiver.calls.takeFirst();
+    joined->sky()->select_row(1);
+
+    const int row = names().indexOf(QStringLiteral("M 42, \"the Orion Nebula\""));
+    emit table()->doubleClicked(table()->model()->index(row, ZOR_tonight_model::ra_column));
+    QCOMPARE(receiver.calls.size(), 1);
+    QCOMPARE(receiver.calls.first(), by_the_list);
+    QCOMPARE(joined->sky()->selected_row(), 5);
+}
+
+// The tick moves the answers on from the courses computed; a span run short
+// is computed again.
+void TestTonightWindow::minute_tick_moves_on_and_renews_the_span()
+{
+    const QModelIndex z_now = model()->index(0, ZOR_tonight_model::z_now_column);
+    const double z_before = z_now.data(ZOR_tonight_model::sort_role).toDouble();
+    now += 600;
+    QVERIFY(wait_until([&] { return z_now.data(ZOR_tonight_model::sort_role).toDouble() != z_before; }));
+    QCOMPARE(model()->span().from, start_instant);
+    QVERIFY(!child_named<QProgressBar>(tonight.get(), "computing_bar")->isVisible());
+
+    now = start_instant + 13 * 3600;
+    QVERIFY(wait_until([this] { return model()->span().from == now && computed(); }));
+}
+
+void TestTonightWindow::csv_saved_as_shown()
+{
+    child_named<QLineEdit>(tonight.get(), "search_edit")->setText(QStringLiteral("m "));
+    QCOMPARE(names().size(), 2);
+    const QString path = dir->filePath(QStringLiteral("tonight.csv"));
+    QVERIFY(tonight->save_csv(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QCOMPARE(written, tonight_csv(*table()->model()));
+    QCOMPARE(written.count(QStringLiteral("\r\n")), 3);
+    QVERIFY(written.contains(QStringLiteral("\"M 42, \"\"the Orion Nebula\"\"\"")));
+}
+
+// A save that fails says why and leaves the old file.
+void TestTonightWindow::failed_csv_save_keeps_old_file()
+{
+    const QString folder = dir->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/tonight.csv");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old table\n");
+    old.close();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                              | QFileDevice::ExeOther));
+    // Root may write anywhere: it saves as an ordinary user for the while.
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::seteuid(65534), 0);
+    ModalBoxCloser closer;
+    closer.arm();
+    const bool saved = tonight->save_csv(path);
+    if (root)
+        QCOMPARE(::seteuid(0), 0);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QVERIFY(!saved);
+    QVERIFY(closer.seen);
+    QVERIFY2(closer.text.startsWith(QStringLiteral("Cannot save the table ") + path + QStringLiteral(": ")),
+             qPrintable(closer.text));
+    QVERIFY(closer.text.contains(QString::fromLocal8Bit(std::strerror(EACCES))));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old table\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("tonight.csv")}));
+}
+
+QTEST_MAIN(TestTonightWindow)
+#include "test_tonight_window.moc"
