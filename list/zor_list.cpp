@@ -198,8 +198,9 @@ void ZOR_list::on_zor_clr_lst_btn_clicked()
     unsaved = false;
     ++edits;
     ui->zor_obj_lst->clear();
-    while (!objects->isEmpty())
-        delete objects->takeLast();
+    qDeleteAll(*objects);
+    // An empty list gives its room back; clear() would keep it.
+    *objects = QList<ZOR_object *>();
     return_free_memory();
     if (sky)
         sky->select_row(-1);
@@ -337,8 +338,8 @@ void ZOR_list::insert_slice()
     objects->reserve(objects->size() + pending_records.size());
     for (ZOR_object *record : qAsConst(pending_records))
         objects->append(record);
-    pending_items.clear();
-    pending_records.clear();
+    pending_items = {};
+    pending_records = {};
     if (sky)
         sky->list_changed();
     emit lines_changed();
@@ -359,8 +360,8 @@ void ZOR_list::drop_pending_lines()
     }
     qDeleteAll(pending_items);
     qDeleteAll(pending_records);
-    pending_items.clear();
-    pending_records.clear();
+    pending_items = {};
+    pending_records = {};
 }
 
 void ZOR_list::end_reading()
