@@ -23,6 +23,19 @@ double utc(int year, int month, int day, int hour, int minute)
 
 const double now_instant = utc(2026, 12, 17, 18, 0);
 
+// The sanitizers make every step several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+const bool sanitized = true;
+#else
+const bool sanitized = false;
+#endif
+#else
+const bool sanitized = false;
+#endif
+
 // A target at an hour angle (hours, by the planner's clock at now) and a
 // declination, given for the equinox of date so that its place of date lies
 // within a minute of arc of them.
@@ -387,11 +400,7 @@ void TestTonight::csv_of_the_table_as_shown()
 // the event loop is held up; every row arrives, equal to one computed here.
 void TestTonight::long_list_computed_without_stalls()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const int limit_ms = 1500;
-#else
-    const int limit_ms = 300;
-#endif
+    const int limit_ms = sanitized ? 1500 : 300;
     QVector<ZOR_tonight_target> targets;
     for (int i = 0; i < 100000; ++i)
         targets << target_at(i, QStringLiteral("Star %1").arg(i), (i % 240) / 10.0 - 12, -30 + (i % 97));
@@ -440,19 +449,20 @@ void TestTonight::new_list_leaves_no_stale_rows()
     QTest::qWait(20);
 
     const QVector<ZOR_tonight_target> targets = five_targets();
-    QSignalSpy batches(&computation, &ZOR_tonight_computation::courses_ready);
+    QVector<int> batches;
+    connect(&computation, &ZOR_tonight_computation::courses_ready,
+            [&batches](int first, const QVector<ZOR_tonight_course> &courses) { batches << first << courses.size(); });
     model.set_targets(targets);
     computation.start(targets, now_instant);
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(batches.size(), 1);
-    QCOMPARE(batches.first().at(0).toInt(), 0);
+    QCOMPARE(batches, QVector<int>({0, int(targets.size())}));
     QCOMPARE(model.rowCount(), targets.size());
     QCOMPARE(model.computed_rows(), targets.size());
     QCOMPARE(model.index(4, ZOR_tonight_model::state_column).data().toString(), QStringLiteral("too low"));
     QTest::qWait(50);
     QCOMPARE(finished.size(), 1);
-    QCOMPARE(batches.size(), 1);
+    QCOMPARE(batches.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestTonight)
