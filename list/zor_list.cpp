@@ -198,12 +198,15 @@ void ZOR_list::on_zor_clr_lst_btn_clicked()
     unsaved = false;
     ++edits;
     ui->zor_obj_lst->clear();
+    if (sky)
+        sky->finish_placing();
     qDeleteAll(*objects);
     // An empty list gives its room back; clear() would keep it.
     *objects = QList<ZOR_object *>();
-    return_free_memory();
     if (sky)
         sky->select_row(-1);
+    // Last, once the sky has let go of its places too.
+    return_free_memory();
     emit lines_changed();
 }
 
@@ -425,6 +428,8 @@ void ZOR_list::remove_line(int row)
     if (row < 0 || row >= objects->size())
         return;
     settle_snapshot();
+    if (sky)
+        sky->finish_placing();
     delete objects->takeAt(row);
     delete ui->zor_obj_lst->takeItem(row);
     unsaved = !objects->isEmpty();

@@ -16,6 +16,7 @@
 #include <QtConcurrent>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -68,10 +69,21 @@ ZOR_sky::ZOR_sky(QWidget *parent, QList<ZOR_object *> *objects, ZOR_object *tele
     ui->setupUi(this);
     view_w = width();
     view_h = height();
+    connect(&placing, &QFutureWatcher<Placement>::finished, this, [this] {
+        // Also the empty future set below says it has finished.
+        if (!placement_under_way)
+            return;
+        placement_under_way = false;
+        placed = placing.result();
+        // The future keeps a copy of the pixels: let it go.
+        placing.setFuture(QFuture<Placement>());
+        update();
+    });
 }
 
 ZOR_sky::~ZOR_sky()
 {
+    placing.waitForFinished();
     delete ui;
 }
 
@@ -126,24 +138,84 @@ bool ZOR_sky::objects_drawable() const
     return !objects->isEmpty() && !telescope->invalid && local_sidereal_time >= 0;
 }
 
+void ZOR_sky::place_one(ZOR_object *object) const
+{
+    object->sky_x = object->sky_y = -1;
+    if (object->invalid)
+        return;
+    horizontal_coords(object->ra_sec, object->decl_arcsec, object->a_arcsec, object->z_arcsec);
+    if (in_drawing_zone(object->z_arcsec))
+        az_to_pixel(object->a_arcsec, object->z_arcsec, &object->sky_x, &object->sky_y);
+}
+
 void ZOR_sky::update_positions()
 {
     az_to_pixel(telescope->a_arcsec, telescope->z_arcsec, &telescope->sky_x, &telescope->sky_y);
-    const auto place = [this](ZOR_object *object) {
-        object->sky_x = object->sky_y = -1;
-        if (object->invalid)
-            return;
-        horizontal_coords(object->ra_sec, object->decl_arcsec, object->a_arcsec, object->z_arcsec);
-        if (in_drawing_zone(object->z_arcsec))
-            az_to_pixel(object->a_arcsec, object->z_arcsec, &object->sky_x, &object->sky_y);
-    };
-    // Each object on its own: a long list is shared among the cores, which
-    // keeps the repaint of a million objects within a pause's limit.
+    if (placed_away()) {
+        // The selection's marker and text need its place now.
+        if (selected >= 0 && selected < objects->size())
+            place_one(objects->at(selected));
+        return;
+    }
+    // Each object on its own: a long list is shared among the cores.
     constexpr int objects_worth_sharing = 50000;
+    const auto place = [this](ZOR_object *object) { place_one(object); };
     if (objects->size() < objects_worth_sharing)
         std::for_each(objects->begin(), objects->end(), place);
     else
         QtConcurrent::blockingMap(*objects, place);
+}
+
+bool ZOR_sky::placement_fits() const
+{
+    return placed.list_version == list_version && placed.view_w == view_w && placed.all_sky == all_sky
+           && placed.pixels.size() == objects->size();
+}
+
+void ZOR_sky::place_away()
+{
+    if (placement_under_way || (placement_fits() && placed.sidereal == local_sidereal_time))
+        return;
+    // Until its result is taken: a finished future's result arrives later.
+    placement_under_way = true;
+    Placement order;
+    order.list_version = list_version;
+    order.view_w = view_w;
+    order.all_sky = all_sky;
+    order.sidereal = local_sidereal_time;
+    // The list's array is shared, not copied; its records only read, and
+    // none deleted meanwhile (finish_placing()).
+    // Made here, so that its memory belongs to this thread's heap, which
+    // gives it back when the list is cleared; the worker only fills it.
+    order.pixels.resize(objects->size());
+    const auto result = std::make_shared<Placement>(std::move(order));
+    placing.setFuture(QtConcurrent::run([list = *objects, result] {
+        QPoint *pixels = result->pixels.data();
+        for (int i = 0; i < list.size(); ++i) {
+            const ZOR_object *object = list.at(i);
+            QPoint pixel(-1, -1);
+            if (!object->invalid) {
+                const ZOR_horizontal place = horizontal_coords_at(object->ra_sec, object->decl_arcsec, result->sidereal);
+                if (in_drawing_zone(place.z_arcsec))
+                    pixel = ::az_to_pixel(result->view_w, result->all_sky, place.a_arcsec, place.z_arcsec);
+            }
+            pixels[i] = pixel;
+        }
+        return *result;
+    }));
+}
+
+void ZOR_sky::finish_placing()
+{
+    placing.waitForFinished();
+}
+
+// A short list is placed on each paint; a long one's placement is let go.
+void ZOR_sky::forget_placement_of_short_list()
+{
+    if (placed_away() || placed.pixels.isEmpty() || placement_under_way)
+        return;
+    placed = Placement();
 }
 
 const QImage &ZOR_sky::background(int s)
@@ -164,7 +236,7 @@ const QImage &ZOR_sky::background(int s)
 
 // Sets the pixels of each object's circle directly: the same pixels the
 // ellipse would draw, found once per mark size by drawing one.
-void ZOR_sky::stamp_objects(QImage &canvas, int m)
+void ZOR_sky::stamp_objects(QImage &canvas, int m, const QVector<QPoint> *pixels)
 {
     const int ratio = qMax(1, qRound(canvas.devicePixelRatio()));
     if (mark_pixels_size != m * 100 + ratio) {
@@ -188,18 +260,26 @@ void ZOR_sky::stamp_objects(QImage &canvas, int m)
     const int height = canvas.height();
     uchar *bits = canvas.bits();
     const qsizetype line_bytes = canvas.bytesPerLine();
-    for (const ZOR_object *object : qAsConst(*objects)) {
-        if (object->invalid || object->sky_x <= 0 || object->sky_y <= 0)
-            continue;
-        const int cx = object->sky_x * ratio;
-        const int cy = object->sky_y * ratio;
+    const auto stamp = [&](int sky_x, int sky_y) {
+        if (sky_x <= 0 || sky_y <= 0)
+            return;
+        const int cx = sky_x * ratio;
+        const int cy = sky_y * ratio;
         for (const QPoint &offset : qAsConst(mark_pixels)) {
             const int x = cx + offset.x();
             const int y = cy + offset.y();
             if (x >= 0 && y >= 0 && x < width && y < height)
                 reinterpret_cast<QRgb *>(bits + y * line_bytes)[x] = ring;
         }
+    };
+    if (pixels) {
+        for (const QPoint &pixel : *pixels)
+            stamp(pixel.x(), pixel.y());
+        return;
     }
+    for (const ZOR_object *object : qAsConst(*objects))
+        if (!object->invalid)
+            stamp(object->sky_x, object->sky_y);
 }
 
 void ZOR_sky::paintEvent(QPaintEvent *event)
@@ -223,7 +303,14 @@ void ZOR_sky::paintEvent(QPaintEvent *event)
     }
     update_positions();
     QImage canvas = background(s);
-    stamp_objects(canvas, m);
+    if (!placed_away()) {
+        stamp_objects(canvas, m);
+    } else {
+        place_away();
+        // Until the first placement of this list is done, without objects.
+        if (placement_fits())
+            stamp_objects(canvas, m, &placed.pixels);
+    }
     painter.drawImage(0, 0, canvas);
     draw_bodies(painter, s, m);
 
@@ -364,12 +451,18 @@ void ZOR_sky::mousePressEvent(QMouseEvent *event)
     if (objects_drawable()) {
         int best = view_w * view_w + view_h * view_h;
         int found = -1;
-        for (int i = 0; i < objects->size(); ++i) {
-            const ZOR_object *object = objects->at(i);
-            if (object->invalid || object->sky_x <= 0 || object->sky_y <= 0)
+        // A list placed away is picked on its latest placement (none yet: nothing to pick).
+        const bool away = placed_away();
+        const int count = !away ? objects->size() : placement_fits() ? placed.pixels.size() : 0;
+        for (int i = 0; i < count; ++i) {
+            const ZOR_object *object = away ? nullptr : objects->at(i);
+            if (object && object->invalid)
                 continue;
-            const int dy = object->sky_y - my;
-            const int dx = object->sky_x - mx;
+            const QPoint pixel = object ? QPoint(object->sky_x, object->sky_y) : placed.pixels.at(i);
+            if (pixel.x() <= 0 || pixel.y() <= 0)
+                continue;
+            const int dy = pixel.y() - my;
+            const int dx = pixel.x() - mx;
             const int distance = dy * dy + dx * dx;
             if (distance < 100 && distance < best) {
                 best = distance;
@@ -393,6 +486,7 @@ void ZOR_sky::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ZOR_sky::select_row(int row)
 {
+    forget_placement_of_short_list();
     if (row < 0 || objects->isEmpty())
         selected = -1;
     else
@@ -403,6 +497,8 @@ void ZOR_sky::select_row(int row)
 
 void ZOR_sky::list_changed()
 {
+    ++list_version;
+    forget_placement_of_short_list();
     follow_list();
     emit selected_target_changed();
 }

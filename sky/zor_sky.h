@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QList>
 #include <QVector>
@@ -59,6 +60,13 @@ public:
     // Index of the selected line, -1 for none.
     int selected_row() const { return selected; }
 
+    // From this many objects their places are worked out away from the
+    // window's thread: the picture shows them once they are ready (a
+    // repaint late at most) and the window stays responsive meanwhile.
+    static constexpr int objects_placed_away = 200000;
+    // Before the list deletes records: a placement under way reads them.
+    void finish_placing();
+
 signals:
     // The selection, or the list under it, has changed.
     void selected_target_changed();
@@ -76,9 +84,24 @@ private:
     void az_to_pixel(double a_arcsec, double z_arcsec, int *x, int *y) const;
     void follow_list();
     void update_positions();
+    void place_one(ZOR_object *object) const;
+    // The places of a list placed away, for the picture as it is now.
+    struct Placement
+    {
+        int list_version = -1;
+        int view_w = 0;
+        bool all_sky = false;
+        double sidereal = -1;
+        QVector<QPoint> pixels;   // one per object; (-1, -1) when not drawn
+    };
+    bool placed_away() const { return objects->size() >= objects_placed_away; }
+    bool placement_fits() const;
+    void place_away();
+    void forget_placement_of_short_list();
     bool objects_drawable() const;
     const QImage &background(int s);
-    void stamp_objects(QImage &canvas, int m);
+    // At each object's pixel, or at the given pixels.
+    void stamp_objects(QImage &canvas, int m, const QVector<QPoint> *pixels = nullptr);
     void draw_telescope(QPainter &painter, QPen pen, int m, int pen_width) const;
     void draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, int pen_width) const;
     void draw_bodies(QPainter &painter, int s, int m) const;
@@ -106,4 +129,10 @@ private:
     // Pixels of one object mark relative to its centre, as the ellipse draws them.
     QVector<QPoint> mark_pixels;
     int mark_pixels_size = 0;
+
+    // A long list: its version, and the latest placement done.
+    int list_version = 0;
+    Placement placed;
+    QFutureWatcher<Placement> placing;
+    bool placement_under_way = false;
 };

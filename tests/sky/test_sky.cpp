@@ -9,6 +9,7 @@
 #include "sky/zor_sky.h"
 
 #include "sky_reference.h"
+#include "widget_lookup.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -123,6 +124,7 @@ private slots:
     void select_row_clamps();
     void list_changed_clamps();
     void telescope_moved_on_empty_list();
+    void long_list_placed_away();
 
 private:
     void paint_once();
@@ -691,6 +693,68 @@ void TestSky::telescope_moved_on_empty_list()
     objects.clear();
     sky->telescope_moved();
     QCOMPARE(sky->selected_row(), -1);
+}
+
+// A list long enough to be placed away from the window's thread: once its
+// placement is done the picture is that of its distinct objects drawn on the
+// window's thread, and a click picks the first object under the pointer.
+void TestSky::long_list_placed_away()
+{
+    QList<ZOR_object *> few;
+    for (int i = 0; i < 400; ++i)
+        few << object_at(i * 37 % 360 - 180, 5.01 + (i * 7919 % 7499) / 100.0);
+    few.insert(3, new ZOR_object);   // a comment line
+    QImage expected;
+    QPoint first_pixel;
+    {
+        ZOR_sky short_list(nullptr, &few, &telescope);
+        short_list.set_view_zor(true);
+        short_list.set_az_grid(true);
+        short_list.resize(550, 550);
+        expected = render(short_list);
+        first_pixel = QPoint(few.first()->sky_x, few.first()->sky_y);
+    }
+    QVERIFY(first_pixel.x() > 0);
+    while (objects.size() < ZOR_sky::objects_placed_away) {
+        for (const ZOR_object *object : qAsConst(few)) {
+            auto *twin = new ZOR_object;
+            twin->name = object->name;
+            twin->ra_sec = object->ra_sec;
+            twin->decl_arcsec = object->decl_arcsec;
+            twin->invalid = object->invalid;
+            objects << twin;
+        }
+    }
+    qDeleteAll(few);
+    sky->resize(550, 550);
+    sky->list_changed();
+    // The first picture starts the placement and shows no objects yet.
+    QVERIFY(render(*sky) != expected);
+    QVERIFY(wait_until([this, &expected] { return render(*sky) == expected; }, 20000));
+
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, first_pixel);
+    QCOMPARE(sky->selected_row(), 0);
+    // A new list version is placed anew; until then the old one is not used.
+    objects.swapItemsAt(0, 3);
+    sky->list_changed();
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, first_pixel);
+    QCOMPARE(sky->selected_row(), 0);
+    QVERIFY(wait_until([this, &expected] { return render(*sky) == expected; }, 20000));
+    QTest::mouseClick(sky.get(), Qt::LeftButton, Qt::NoModifier, first_pixel);
+    QCOMPARE(sky->selected_row(), 3);
+
+    // Emptied as the list's Clear does: the placement goes with the list.
+    render(*sky);
+    sky->finish_placing();
+    qDeleteAll(objects);
+    objects.clear();
+    sky->select_row(-1);
+    QTest::qWait(50);
+    const QImage empty = render(*sky);
+    QVERIFY(empty != expected);
+    objects << object_at(0, 30);
+    sky->list_changed();
+    QVERIFY(render(*sky) != empty);
 }
 
 QTEST_MAIN(TestSky)
