@@ -6,6 +6,7 @@
 #include "app/status_fields.h"
 #include "astro/angles.h"
 #include "base/diagnostics.h"
+#include "base/durations.h"
 #include "doc/zor_about.h"
 #include "doc/zor_help.h"
 #include "gui/eye_icon.h"
@@ -89,7 +90,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     get_reply = nullptr;
     state_age.start();
 
-    view_interval = 500;
+    view_interval = durations().view_tick_ms;
     view_timer = new QTimer(this);
     view_timer->setObjectName(QStringLiteral("view_timer"));
     view_timer->setSingleShot(true);

@@ -30,13 +30,14 @@ void without_offscreen_notes(QtMsgType type, const QMessageLogContext &context, 
 ZOR_durations test_durations()
 {
     ZOR_durations shortened;
-    shortened.poll_after_host_ms = 100;
+    shortened.poll_after_host_ms = 20;
     shortened.request_deadline_ms = 1500;
-    shortened.reply_message_ms = 600;
+    shortened.reply_message_ms = 300;
     shortened.status_tick_ms = 100;
     shortened.message_room_ms = 600;
     shortened.plan_tick_ms = 200;
     shortened.reading_bar_ms = 20;
+    shortened.view_tick_ms = 100;
     return shortened;
 }
 

@@ -59,6 +59,8 @@ void TestLinkWindow::first_poll_after_host()
     // A change of mode brings the next poll 1000 ms later.
     QVERIFY(get_timer()->isActive());
     QCOMPARE(get_timer()->interval(), 1000);
+    // That poll, brought forward: the interval is checked above.
+    QVERIFY(driver->poll_now());
     QVERIFY(wait_requests(2, 2000));
 }
 
@@ -206,16 +208,21 @@ void TestLinkWindow::display_timer_extrapolates()
     QElapsedTimer since;
     since.start();
     QCOMPARE(child<QTimer>("view_timer")->isActive(), moving);
-    QTest::qWait(800);
+    // A tick and a half of the display timer (the window's shortened one).
+    const int tick = durations().view_tick_ms;
+    QCOMPARE(child<QTimer>("view_timer")->interval(), tick);
+    QTest::qWait(tick * 8 / 5);
     const ZOR_object &telescope = window->telescope_position();
     if (!moving) {
         QCOMPARE(telescope.a_arcsec, 36000.0);
         return;
     }
+    // At least one tick has moved it by its speed times the time since the reply.
     const double seconds = since.elapsed() / 1000.0;
-    QVERIFY2(telescope.a_arcsec > 36000 + 100 * 0.4 && telescope.a_arcsec <= 36000 + 100 * seconds,
+    const double one_tick = tick * 0.8 / 1000;
+    QVERIFY2(telescope.a_arcsec > 36000 + 100 * one_tick && telescope.a_arcsec <= 36000 + 100 * seconds,
              qPrintable(QString::number(telescope.a_arcsec)));
-    QVERIFY2(telescope.z_arcsec < 108000 - 50 * 0.4, qPrintable(QString::number(telescope.z_arcsec)));
+    QVERIFY2(telescope.z_arcsec < 108000 - 50 * one_tick, qPrintable(QString::number(telescope.z_arcsec)));
     QVERIFY(child<QTimer>("view_timer")->isActive());
 }
 
