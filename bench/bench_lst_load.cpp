@@ -21,15 +21,6 @@ namespace {
 
 const int catalogue_lines = 100000;
 
-double resident_mb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * 4096 / (1024 * 1024);
-}
-
 // The floor: the file's lines read and kept, as the list keeps them.
 double read_lines_ms(const QString &path)
 {

@@ -26,14 +26,6 @@ namespace {
 
 const int pause_target_ms = 100;
 
-double resident_mb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toDouble() * 4096 / (1024 * 1024);
-}
-
 // Runs an action from the event loop, the probe ticking meanwhile; the
 // action calls finished() when it is done, at once or later.
 class StallProbe

@@ -5,6 +5,14 @@
 #include <QFile>
 #include <QTextStream>
 
+double resident_mb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * 4096 / (1024 * 1024);
+}
+
 QString write_catalogue(const QString &path, int lines)
 {
     QFile file(path);

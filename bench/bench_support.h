@@ -16,5 +16,8 @@ inline double median_ms(int runs, const std::function<double()> &run_once)
     return times.at(times.size() / 2);
 }
 
+// The process's resident memory now, in MB.
+double resident_mb();
+
 // Writes a catalogue of realistic .lst lines with a comment now and then.
 QString write_catalogue(const QString &path, int lines);

@@ -666,8 +666,8 @@
         <translation>ZOR: эта ночь</translation>
     </message>
     <message>
-        <source>Only observable in the next 12 h in darkness</source>
-        <translation>Только наблюдаемые в темноте в ближайшие 12 ч</translation>
+        <source>only observable in the next 12 h in darkness</source>
+        <translation>только наблюдаемые в темноте в ближайшие 12 ч</translation>
     </message>
     <message>
         <source>Search by name</source>

@@ -127,6 +127,13 @@ void ZOR_tonight_model::set_now(double now)
         emit dataChanged(index(0, z_now_column), index(targets.size() - 1, column_count - 1));
 }
 
+void ZOR_tonight_model::retranslate()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, column_count - 1);
+    if (!targets.isEmpty())
+        emit dataChanged(index(0, 0), index(targets.size() - 1, column_count - 1));
+}
+
 const ZOR_tonight_course *ZOR_tonight_model::course(int target) const
 {
     const Batch &batch = batches.at(target / tonight_batch_rows);

@@ -51,6 +51,8 @@ public:
     void set_courses(int first, const QVector<ZOR_tonight_course> &courses);
     // Answers at another instant of the span, from the courses already known.
     void set_now(double now);
+    // Headers and words again, in the language now installed.
+    void retranslate();
 
     double now() const { return current; }
     const ZOR_tonight_span &span() const { return shared; }

@@ -121,10 +121,8 @@ void ZOR_tonight::set_column_widths()
 void ZOR_tonight::retranslateUi()
 {
     ui->retranslateUi(this);
+    model->retranslate();
     set_column_widths();
-    emit model->headerDataChanged(Qt::Horizontal, 0, ZOR_tonight_model::column_count - 1);
-    if (model->rowCount() > 0)
-        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, ZOR_tonight_model::column_count - 1));
 }
 
 void ZOR_tonight::list_changed()

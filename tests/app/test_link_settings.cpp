@@ -1,6 +1,7 @@
 #include "app/link_settings.h"
 
 #include "std_capture.h"
+#include "test_files.h"
 
 #include <QtTest>
 
@@ -29,11 +30,7 @@ void TestLinkSettings::init()
 
 QString TestLinkSettings::write_file(const QString &name, const QByteArray &contents)
 {
-    const QString path = dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return write_test_file(*dir, name, contents);
 }
 
 void TestLinkSettings::read_data()

@@ -2,6 +2,7 @@
 #include "doc/zor_help.h"
 
 #include "std_capture.h"
+#include "test_files.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -47,11 +48,7 @@ void TestHelpAbout::init()
 
 QString TestHelpAbout::write_file(const QString &name, const QByteArray &contents)
 {
-    const QString path = dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return write_test_file(*dir, name, contents);
 }
 
 void TestHelpAbout::help_form()

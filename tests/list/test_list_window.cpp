@@ -11,6 +11,7 @@
 #include "modal_box_closer.h"
 #include "recording_target.h"
 #include "std_capture.h"
+#include "test_files.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -112,11 +113,7 @@ void TestListWindow::cleanup()
 QString TestListWindow::write_file(const QByteArray &contents)
 {
     static int count = 0;
-    const QString path = dir->filePath(QStringLiteral("list%1.lst").arg(++count));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return write_test_file(*dir, QStringLiteral("list%1.lst").arg(++count), contents);
 }
 
 void TestListWindow::click(int row)

@@ -10,6 +10,7 @@
 #include "modal_box_closer.h"
 #include "recording_target.h"
 #include "widget_lookup.h"
+#include "test_files.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -101,11 +102,7 @@ void TestTonightWindow::cleanup()
 QString TestTonightWindow::write_list(const QByteArray &contents)
 {
     static int count = 0;
-    const QString path = dir->filePath(QStringLiteral("list%1.lst").arg(++count));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return write_test_file(*dir, QStringLiteral("list%1.lst").arg(++count), contents);
 }
 
 bool TestTonightWindow::computed() const
@@ -134,6 +131,9 @@ void TestTonightWindow::choose_row_with_name(const QString &name)
 void TestTonightWindow::rows_follow_the_list()
 {
     const QString m42 = QStringLiteral("M 42, \"the Orion Nebula\"");
+    QCOMPARE(child_named<QCheckBox>(tonight.get(), "dark_only_box")->text(),
+             QStringLiteral("only observable in the next 12 h in darkness"));
+    QCOMPARE(child_named<QPushButton>(tonight.get(), "save_csv_btn")->text(), QStringLiteral("Save as CSV"));
     QCOMPARE(names(), QStringList({QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
     QCOMPARE(model()->line_of_row(2), 5);
 

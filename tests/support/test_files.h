@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTemporaryDir;
+
+// Writes a file of the given bytes into a test's folder and gives its path;
+// a file that cannot be written ends the test run.
+QString write_test_file(const QTemporaryDir &dir, const QString &name, const QByteArray &contents);
