@@ -67,9 +67,9 @@ void LstLineItem::operator delete(void *item)
     block_arena::release(item);
 }
 
-ZOR_lines_snapshot::ZOR_lines_snapshot(int count)
+ZOR_lines_snapshot::ZOR_lines_snapshot(int rows) : wanted(rows)
 {
-    lines.reserve(count);
+    lines.reserve(rows);
 }
 
 void ZOR_lines_snapshot::add(const QListWidgetItem *item)

@@ -21,9 +21,12 @@ QString lst_line_text(const QListWidgetItem *item);
 class ZOR_lines_snapshot
 {
 public:
-    explicit ZOR_lines_snapshot(int count = 0);
+    // A snapshot of the list's first `rows` lines, added one after another.
+    explicit ZOR_lines_snapshot(int rows);
     void add(const QListWidgetItem *item);
     int count() const { return lines.size(); }
+    int rows() const { return wanted; }
+    bool complete() const { return lines.size() >= wanted; }
     // The lines, each ended by a line feed.
     QString text() const;
 
@@ -36,6 +39,7 @@ private:
     QByteArray latin1;
     QVector<QString> others;
     QVector<Line> lines;
+    int wanted;
 };
 
 class LstLineItem final : public QListWidgetItem

@@ -464,19 +464,18 @@ void ZOR_list::save_list()
 
 QByteArray ZOR_list::list_bytes() const
 {
-    const int rows = ui->zor_obj_lst->count();
-    ZOR_lines_snapshot snapshot(rows);
-    take_snapshot_rows(snapshot, rows, -1);
+    ZOR_lines_snapshot snapshot(ui->zor_obj_lst->count());
+    take_snapshot_rows(snapshot, -1);
     return QTextCodec::codecForLocale()->fromUnicode(snapshot.text());
 }
 
 // Adds the snapshot's next rows for about one slice, or all of them when
 // slice_ms is negative.
-void ZOR_list::take_snapshot_rows(ZOR_lines_snapshot &snapshot, int rows, int slice_ms) const
+void ZOR_list::take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) const
 {
     QElapsedTimer slice;
     slice.start();
-    for (int row = snapshot.count(); row < rows && (slice_ms < 0 || row % 1024 != 0 || slice.elapsed() < slice_ms); ++row)
+    for (int row = snapshot.count(); row < snapshot.rows() && (slice_ms < 0 || row % 1024 != 0 || slice.elapsed() < slice_ms); ++row)
         snapshot.add(ui->zor_obj_lst->item(row));
 }
 
@@ -484,7 +483,7 @@ void ZOR_list::take_snapshot_rows(ZOR_lines_snapshot &snapshot, int rows, int sl
 void ZOR_list::settle_snapshot()
 {
     if (snapshot_under_way)
-        take_snapshot_rows(*snapshot_under_way, snapshot_rows, -1);
+        take_snapshot_rows(*snapshot_under_way, -1);
 }
 
 namespace {
@@ -507,11 +506,9 @@ bool ZOR_list::write_file(const QString &path)
     // completes it. The worker then builds the text, encodes and writes it.
     settle_snapshot();
     const int edits_then = edits;
-    const int rows = ui->zor_obj_lst->count();
-    ZOR_lines_snapshot snapshot(rows);
+    ZOR_lines_snapshot snapshot(ui->zor_obj_lst->count());
     snapshot_under_way = &snapshot;
-    snapshot_rows = rows;
-    for (take_snapshot_rows(snapshot, rows, slice_ms); snapshot.count() < rows; take_snapshot_rows(snapshot, rows, slice_ms))
+    for (take_snapshot_rows(snapshot, slice_ms); !snapshot.complete(); take_snapshot_rows(snapshot, slice_ms))
         QCoreApplication::processEvents();
     snapshot_under_way = nullptr;
     QString reason;

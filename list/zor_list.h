@@ -101,7 +101,7 @@ private:
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
-    void take_snapshot_rows(ZOR_lines_snapshot &snapshot, int rows, int slice_ms) const;
+    void take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) const;
     void settle_snapshot();
 
     Ui::ZOR_list *ui;
@@ -122,7 +122,6 @@ private:
     int inserted = 0;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
-    // A save's snapshot being taken in slices, and how many rows it takes.
+    // A save's snapshot being taken in slices.
     ZOR_lines_snapshot *snapshot_under_way = nullptr;
-    int snapshot_rows = 0;
 };
