@@ -1,7 +1,6 @@
 #include "base/block_arena.h"
 
 #include <cstdint>
-#include <malloc.h>
 #include <new>
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
@@ -130,9 +129,3 @@ void trim(std::size_t spare_kept)
 }
 
 } // namespace block_arena
-
-void return_free_memory()
-{
-    block_arena::trim();
-    malloc_trim(0);
-}

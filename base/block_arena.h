@@ -33,7 +33,3 @@ void release(void *memory);
 void trim(std::size_t spare_kept = 4);
 
 } // namespace block_arena
-
-// After a large list is gone: empty arena blocks and the heap's free pages
-// back to the system, so that the program's memory shrinks with its list.
-void return_free_memory();

@@ -1,6 +1,7 @@
 #include "list/lst_file_reading.h"
 
 #include "astro/angles.h"
+#include "base/returned_memory.h"
 
 #include <QFile>
 
@@ -18,6 +19,8 @@ const int chunk_lines = 1024;
 // chunks to whichever thread asks next.
 void parse_chunks(ZOR_lst_file_text &file_text, ZOR_reading_progress &progress, std::atomic<int> &next)
 {
+    // The lines' texts are made here and kept by the list.
+    mark_worker_heap();
     const int count = file_text.lines.size();
     for (int begin = next.fetch_add(chunk_lines); begin < count && !progress.cancelled;
          begin = next.fetch_add(chunk_lines)) {

@@ -1,7 +1,7 @@
 #include "list/zor_list.h"
 #include "ui_zor_list.h"
 
-#include "base/block_arena.h"
+#include "base/returned_memory.h"
 #include "base/diagnostics.h"
 #include "base/durations.h"
 #include "base/wall_clock.h"
@@ -263,8 +263,12 @@ void ZOR_list::begin_reading(const QString &path)
     });
     connect(reading, &ZOR_list_reading::done, this, &ZOR_list::reading_done);
     reading_progress->setValue(0);
-    // A short reading shows no bar at all.
-    QTimer::singleShot(durations().reading_bar_ms, reading, [this] {
+    // A short reading shows no bar at all; nor does one that has ended
+    // while it waits to be deleted.
+    const ZOR_list_reading *started = reading;
+    QTimer::singleShot(durations().reading_bar_ms, reading, [this, started] {
+        if (reading != started)
+            return;
         place_reading_bar();
         reading_bar->show();
         reading_bar->raise();
@@ -516,6 +520,7 @@ bool ZOR_list::write_file(const QString &path)
     QEventLoop loop;
     connect(&saving, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
     saving.setFuture(QtConcurrent::run(&save_queue(), [&snapshot, &path, &reason] {
+        mark_worker_heap();
         return save_bytes(path, QTextCodec::codecForLocale()->fromUnicode(snapshot.text()), &reason);
     }));
     loop.exec();

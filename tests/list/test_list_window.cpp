@@ -736,13 +736,16 @@ void TestListWindow::memory_comes_back_after_clear()
     const QString path = write_file(catalogue(300000));
     const double before = resident_mb();
     QVERIFY(window->read_file(path));
+    // Saving makes the file's text on a worker thread too.
+    QVERIFY(window->write_file(path + QStringLiteral(".saved")));
     const double loaded = resident_mb();
     QVERIFY2(loaded - before > 60, qPrintable(QStringLiteral("%1 -> %2 MB").arg(before).arg(loaded)));
     window->on_zor_clr_lst_btn_clicked();
     const double cleared = resident_mb();
-    // The strings parsed on the reader's thread stay in that thread's heap,
-    // which glibc gives back only in part.
-    QVERIFY2(cleared - before < (loaded - before) / 3,
+    qInfo("%.0f -> %.0f -> %.0f MB", before, loaded, cleared);
+    // The texts parsed on the reader's threads went back too, not only
+    // the window thread's memory.
+    QVERIFY2(cleared - before < 15,
              qPrintable(QStringLiteral("%1 -> %2 -> %3 MB").arg(before).arg(loaded).arg(cleared)));
 }
 
