@@ -214,10 +214,14 @@ ZOR_horizontal horizontal_coords_at(double ra_sec, double decl_arcsec, double si
     return place;
 }
 
+ZOR_horizontal horizontal_place(double ra_sec, double decl_arcsec, double sidereal_sec)
+{
+    return sidereal_sec < 0 ? ZOR_horizontal() : horizontal_coords_at(ra_sec, decl_arcsec, sidereal_sec);
+}
+
 void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec)
 {
-    const ZOR_horizontal place =
-        local_sidereal_time < 0 ? ZOR_horizontal() : horizontal_coords_at(ra_sec, decl_arcsec, local_sidereal_time);
+    const ZOR_horizontal place = horizontal_place(ra_sec, decl_arcsec, local_sidereal_time);
     a_arcsec = place.a_arcsec;
     z_arcsec = place.z_arcsec;
 }

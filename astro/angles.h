@@ -31,7 +31,10 @@ struct ZOR_horizontal
 // A and Z of (ra, decl) at a given sidereal time (seconds of time).
 ZOR_horizontal horizontal_coords_at(double ra_sec, double decl_arcsec, double sidereal_sec);
 
-// The same for local_sidereal_time; both 0 while it is negative.
+// The same, both 0 while sidereal_sec is negative (the clock not yet set).
+ZOR_horizontal horizontal_place(double ra_sec, double decl_arcsec, double sidereal_sec);
+
+// The same for local_sidereal_time.
 void horizontal_coords(double ra_sec, double decl_arcsec, double &a_arcsec, double &z_arcsec);
 
 // Z alone of (ra, decl) at a given sidereal time, by the same formula.

@@ -42,15 +42,17 @@ void ZOR_object::set_object(QString name, QString ra, QString dec, QString epoch
 {
     const double ra_seconds = parse_hms(ra);
     const double decl_arcseconds = parse_dms(dec);
-    set_parsed_object(std::move(name), std::move(ra), std::move(dec), std::move(epoch), ra_seconds, decl_arcseconds);
+    set_parsed_object(std::move(name), std::move(ra), std::move(dec), std::move(epoch), ra_seconds, decl_arcseconds,
+                      horizontal_place(ra_seconds, decl_arcseconds, local_sidereal_time));
 }
 
 void ZOR_object::set_parsed_object(QString name, QString ra, QString dec, QString epoch, double ra_seconds,
-                                   double decl_arcseconds)
+                                   double decl_arcseconds, const ZOR_horizontal &place)
 {
     ra_sec = ra_seconds;
     decl_arcsec = decl_arcseconds;
-    horizontal_coords(ra_sec, decl_arcsec, a_arcsec, z_arcsec);
+    a_arcsec = place.a_arcsec;
+    z_arcsec = place.z_arcsec;
     // The texts are this call's own copies: moved in, not copied again.
     this->name = std::move(name);
     ra_str = std::move(ra);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+struct ZOR_horizontal;
+
 // One position on the sky: a line of the object list, the telescope, or the
 // interface through which a chosen target is handed to the main window.
 // Units as in angles.h.
@@ -18,10 +20,10 @@ public:
     virtual void set_object(QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec);
     virtual void set_object(QString name, QString ra, QString dec, QString epoch);
-    // The same with R.A. and Decl. already read from their texts (a file's
-    // lines are read away from the windows' thread).
+    // The same with R.A. and Decl. already read from their texts and the
+    // place worked out (a file's lines are read away from the windows' thread).
     void set_parsed_object(QString name, QString ra, QString dec, QString epoch, double ra_seconds,
-                           double decl_arcseconds);
+                           double decl_arcseconds, const ZOR_horizontal &place);
 
     // A catalogue brings records by the hundred thousand: they come from
     // the block arena instead of one heap allocation each.

@@ -1,5 +1,6 @@
 #include "list/list_reading.h"
 
+#include "astro/angles.h"
 #include "astro/zor_object.h"
 #include "list/lst_line_item.h"
 
@@ -28,6 +29,9 @@ ZOR_list_reading::ZOR_list_reading(const QString &path, QObject *parent)
         emit progress(lines > 0 ? int((qint64(shared.parsed) + items.size()) * 50 / lines) : -1);
     });
     worker_progress->start(100);
+    // The workers work out the targets' places, so that making the records
+    // here costs little.
+    file_text->sidereal_sec = local_sidereal_time;
     std::shared_ptr<ZOR_lst_file_text> text = file_text;
     watcher.setFuture(QtConcurrent::run([this, text] {
         read_lst_file(file_path, *text, shared,
@@ -114,7 +118,7 @@ void ZOR_list_reading::make_slice()
             if (line.entry.target) {
                 record->set_parsed_object(std::move(line.entry.name), std::move(line.entry.ra),
                                           std::move(line.entry.dec), std::move(line.entry.epoch), line.ra_sec,
-                                          line.decl_arcsec);
+                                          line.decl_arcsec, line.place);
                 record->invalid = false;
             }
             records << record;

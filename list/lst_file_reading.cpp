@@ -31,6 +31,7 @@ void parse_chunks(ZOR_lst_file_text &file_text, ZOR_reading_progress &progress, 
             if (line.entry.target) {
                 line.ra_sec = parse_hms(line.entry.ra);
                 line.decl_arcsec = parse_dms(line.entry.dec);
+                line.place = horizontal_place(line.ra_sec, line.decl_arcsec, file_text.sidereal_sec);
             }
         }
         progress.parsed += end - begin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "astro/angles.h"
 #include "list/lst_format.h"
 
 #include <QString>
@@ -10,12 +11,14 @@
 #include <functional>
 
 // One line read: what it says, and for a target its R.A. (seconds of time)
-// and Decl. (arcseconds) read from their texts.
+// and Decl. (arcseconds) read from their texts and its place at the file's
+// sidereal time.
 struct ZOR_read_line
 {
     ZOR_lst_entry entry;
     double ra_sec = 0;
     double decl_arcsec = 0;
+    ZOR_horizontal place;
 };
 
 // A list file read away from the windows' thread: its bytes decoded and
@@ -23,6 +26,7 @@ struct ZOR_read_line
 // parsed. The lines point into text.
 struct ZOR_lst_file_text
 {
+    double sidereal_sec = -1;   // given: the sidereal time for the targets' places
     bool read = false;     // false: error says why
     QString error;
     QString text;
