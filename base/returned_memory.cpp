@@ -26,8 +26,19 @@ constexpr int kept_top_bytes = 64 * 1024 * 1024;
 constexpr int mapped_from_bytes = 32 * 1024 * 1024;
 constexpr int trimmed_top_bytes = 128 * 1024;
 
-std::mutex handles_mutex;
-std::vector<void *> handles;
+struct WorkerHeapHandles
+{
+    std::mutex mutex;
+    std::vector<void *> blocks;
+};
+
+// Never destroyed, so that the blocks stay reachable, not leaked, to the end.
+WorkerHeapHandles &handles()
+{
+    static auto *kept = new WorkerHeapHandles;
+    return *kept;
+}
+
 std::atomic<unsigned> generation{0};
 thread_local unsigned marked_generation = ~0u;
 
@@ -40,8 +51,8 @@ void mark_worker_heap()
         return;
     marked_generation = now;
     if (void *handle = std::malloc(handle_bytes)) {
-        const std::lock_guard<std::mutex> lock(handles_mutex);
-        handles.push_back(handle);
+        const std::lock_guard<std::mutex> lock(handles().mutex);
+        handles().blocks.push_back(handle);
     }
 }
 
@@ -50,8 +61,8 @@ void return_free_memory()
     block_arena::trim();
     std::vector<void *> taken;
     {
-        const std::lock_guard<std::mutex> lock(handles_mutex);
-        taken.swap(handles);
+        const std::lock_guard<std::mutex> lock(handles().mutex);
+        taken.swap(handles().blocks);
         ++generation;
     }
     mallopt(M_TRIM_THRESHOLD, trimmed_top_bytes);
