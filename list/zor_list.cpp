@@ -163,9 +163,11 @@ void ZOR_list::zor_list_choice(int row)
         sky->select_row(row);
 }
 
+// The list's rows are its records': a file being read has its lines put
+// into the widget after them before they join the list.
 void ZOR_list::select_line(int row)
 {
-    if (row < 0 || row >= ui->zor_obj_lst->count())
+    if (row < 0 || row >= objects->size())
         return;
     ui->zor_obj_lst->setCurrentRow(row);
     ui->zor_obj_lst->scrollToItem(ui->zor_obj_lst->item(row));
@@ -176,13 +178,13 @@ void ZOR_list::select_line(int row)
 
 void ZOR_list::choose_line(int row)
 {
-    if (QListWidgetItem *item = ui->zor_obj_lst->item(row))
-        zor_list_doubleclick(item);
+    if (row >= 0 && row < objects->size())
+        zor_list_doubleclick(ui->zor_obj_lst->item(row));
 }
 
 void ZOR_list::select_from_sky(int row)
 {
-    if (row < 0 || row >= ui->zor_obj_lst->count())
+    if (row < 0 || row >= objects->size())
         return;
     ui->zor_obj_lst->setCurrentRow(row);
     const ZOR_object *record = objects->value(row);
@@ -448,7 +450,7 @@ void ZOR_list::remove_line(int row)
 
 void ZOR_list::save_list()
 {
-    if (ui->zor_obj_lst->count() == 0)
+    if (objects->isEmpty())
         return;
     QFileDialog dialog(this, QString(), QString(), QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -468,7 +470,7 @@ void ZOR_list::save_list()
 
 QByteArray ZOR_list::list_bytes() const
 {
-    ZOR_lines_snapshot snapshot(ui->zor_obj_lst->count());
+    ZOR_lines_snapshot snapshot(objects->size());
     take_snapshot_rows(snapshot, -1);
     return QTextCodec::codecForLocale()->fromUnicode(snapshot.text());
 }
@@ -510,7 +512,7 @@ bool ZOR_list::write_file(const QString &path)
     // completes it. The worker then builds the text, encodes and writes it.
     settle_snapshot();
     const int edits_then = edits;
-    ZOR_lines_snapshot snapshot(ui->zor_obj_lst->count());
+    ZOR_lines_snapshot snapshot(objects->size());
     snapshot_under_way = &snapshot;
     for (take_snapshot_rows(snapshot, slice_ms); !snapshot.complete(); take_snapshot_rows(snapshot, slice_ms))
         QCoreApplication::processEvents();

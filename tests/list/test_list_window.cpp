@@ -659,12 +659,17 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QVERIFY(!bar->isVisible());
 
     // Read already, while its lines go into the list in slices: a timer of
-    // no interval runs between any two slices.
+    // no interval runs between any two slices. A save then writes the list's
+    // own lines only.
+    const QString reference = write_file(QByteArray());
+    QVERIFY(window->write_file(reference));
+    const QString saved_meanwhile = reference + QStringLiteral(".meanwhile");
     bool caught_inserting = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
         if (!caught_inserting && window->reading_under_way() && list()->count() > before.size()) {
             caught_inserting = true;
+            QVERIFY(window->write_file(saved_meanwhile));
             window->cancel_reading();
         }
     });
@@ -675,6 +680,10 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QVERIFY(caught_inserting);
     QCOMPARE(lines(), before);
     QCOMPARE(objects.size(), records);
+    QFile expected(reference);
+    QFile written(saved_meanwhile);
+    QVERIFY(expected.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected.readAll());
     list()->grab();
 }
 
