@@ -659,32 +659,46 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QVERIFY(!bar->isVisible());
 
     // Read already, while its lines go into the list in slices: a timer of
-    // no interval runs between any two slices. A save then writes the list's
-    // own lines only.
-    const QString reference = write_file(QByteArray());
-    QVERIFY(window->write_file(reference));
-    const QString saved_meanwhile = reference + QStringLiteral(".meanwhile");
+    // no interval runs between any two slices.
     bool caught_inserting = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
         if (!caught_inserting && window->reading_under_way() && list()->count() > before.size()) {
             caught_inserting = true;
-            QVERIFY(window->write_file(saved_meanwhile));
             window->cancel_reading();
         }
     });
     watch.start(0);
-    QVERIFY(window->start_reading(write_file(catalogue(600000))));
+    const QString huge = write_file(catalogue(600000));
+    QVERIFY(window->start_reading(huge));
     QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
     watch.stop();
     QVERIFY(caught_inserting);
     QCOMPARE(lines(), before);
     QCOMPARE(objects.size(), records);
+    list()->grab();
+
+    // A save at such a moment writes the list's own lines only.
+    const QString reference = write_file(QByteArray());
+    QVERIFY(window->write_file(reference));
+    const QString saved_meanwhile = reference + QStringLiteral(".meanwhile");
+    caught_inserting = false;
+    disconnect(&watch, nullptr, nullptr, nullptr);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (!caught_inserting && window->reading_under_way() && list()->count() > before.size()) {
+            caught_inserting = true;
+            QVERIFY(window->write_file(saved_meanwhile));
+        }
+    });
+    watch.start(0);
+    QVERIFY(window->start_reading(huge));
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
+    watch.stop();
+    QVERIFY(caught_inserting);
     QFile expected(reference);
     QFile written(saved_meanwhile);
     QVERIFY(expected.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), expected.readAll());
-    list()->grab();
 }
 
 // A second file asked for while one is read comes after it, in order; Clear
