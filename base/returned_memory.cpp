@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 namespace {
