@@ -38,9 +38,8 @@ private slots:
 
 void TestLinkWindow::first_poll_after_host()
 {
-    // The real second, measured.
-    set_durations(ZOR_durations());
-    const auto shorten_again = qScopeGuard([] { set_durations(test_durations()); });
+    // The wait through the durations seam, shortened here; its real value
+    // (a second) is asserted with the program's other timers.
     server->set_answers({CannedHttpServer::ok(state_body(1, "Stopped", "Stime=6.5\n"))});
     QElapsedTimer since_change;
     driver->set_host(QStringLiteral("  ") + server->host() + QStringLiteral(" "));
@@ -48,7 +47,8 @@ void TestLinkWindow::first_poll_after_host()
     QCOMPARE(status(), QStringLiteral("ZOR TCS Web-host: ") + server->host());
     QVERIFY(wait_requests(1));
     const qint64 waited = since_change.elapsed();
-    QVERIFY2(waited >= 950 && waited < 2500, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= durations().poll_after_host_ms && waited < ZOR_durations().poll_after_host_ms,
+             qPrintable(QString::number(waited)));
     QCOMPARE(server->requests.first(), QStringLiteral("GET /tcs/ctrl/zor_get.cgi?Pass=") + default_password);
 
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Stopped"); }));
