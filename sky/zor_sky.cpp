@@ -32,6 +32,13 @@ const ZOR_sky_colours night_colours = {QColor(24, 0, 0), QColor(170, 24, 16), QC
                                        QColor(230, 60, 44), QColor(255, 110, 80), QColor(64, 8, 6),
                                        QColor(200, 70, 50)};
 
+// An object's pixel, or (-1, -1) outside the drawing zone.
+QPoint zone_pixel(const ZOR_horizontal &place, int view_w, bool all_sky)
+{
+    return in_drawing_zone(place.z_arcsec) ? az_to_pixel(view_w, all_sky, place.a_arcsec, place.z_arcsec)
+                                           : QPoint(-1, -1);
+}
+
 QFont scaled_font(QFont font, int s)
 {
     const double scale = double(s) / 550;
@@ -144,8 +151,9 @@ void ZOR_sky::place_one(ZOR_object *object) const
     if (object->invalid)
         return;
     horizontal_coords(object->ra_sec, object->decl_arcsec, object->a_arcsec, object->z_arcsec);
-    if (in_drawing_zone(object->z_arcsec))
-        az_to_pixel(object->a_arcsec, object->z_arcsec, &object->sky_x, &object->sky_y);
+    const QPoint pixel = zone_pixel({object->a_arcsec, object->z_arcsec}, view_w, all_sky);
+    object->sky_x = pixel.x();
+    object->sky_y = pixel.y();
 }
 
 void ZOR_sky::update_positions()
@@ -193,13 +201,10 @@ void ZOR_sky::place_away()
         QPoint *pixels = result->pixels.data();
         for (int i = 0; i < list.size(); ++i) {
             const ZOR_object *object = list.at(i);
-            QPoint pixel(-1, -1);
-            if (!object->invalid) {
-                const ZOR_horizontal place = horizontal_coords_at(object->ra_sec, object->decl_arcsec, result->sidereal);
-                if (in_drawing_zone(place.z_arcsec))
-                    pixel = ::az_to_pixel(result->view_w, result->all_sky, place.a_arcsec, place.z_arcsec);
-            }
-            pixels[i] = pixel;
+            pixels[i] = object->invalid
+                            ? QPoint(-1, -1)
+                            : zone_pixel(horizontal_coords_at(object->ra_sec, object->decl_arcsec, result->sidereal),
+                                         result->view_w, result->all_sky);
         }
         return *result;
     }));
