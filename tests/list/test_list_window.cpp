@@ -11,6 +11,7 @@
 #include "modal_box_closer.h"
 #include "recording_target.h"
 #include "std_capture.h"
+#include "sanitized_build.h"
 #include "test_files.h"
 
 #include <QtTest>
@@ -745,13 +746,8 @@ void TestListWindow::save_runs_while_the_list_is_used()
 
 void TestListWindow::memory_comes_back_after_clear()
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    QSKIP("the sanitizers keep freed memory in quarantine");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    QSKIP("the sanitizers keep freed memory in quarantine");
-#endif
-#endif
+    if (sanitized_build)
+        QSKIP("the sanitizers keep freed memory in quarantine");
     const auto resident_mb = [] {
         QFile statm(QStringLiteral("/proc/self/statm"));
         return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toDouble() * 4096 / (1024 * 1024) : 0.0;

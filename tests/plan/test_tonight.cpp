@@ -8,6 +8,8 @@
 #include "plan/tonight_model.h"
 #include "plan/visibility.h"
 
+#include "sanitized_build.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QtTest>
@@ -22,19 +24,6 @@ double utc(int year, int month, int day, int hour, int minute)
 }
 
 const double now_instant = utc(2026, 12, 17, 18, 0);
-
-// The sanitizers make every step several times slower.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-const bool sanitized = true;
-#else
-const bool sanitized = false;
-#endif
-#else
-const bool sanitized = false;
-#endif
 
 // A target at an hour angle (hours, by the planner's clock at now) and a
 // declination, given for the equinox of date so that its place of date lies
@@ -400,7 +389,7 @@ void TestTonight::csv_of_the_table_as_shown()
 // the event loop is held up; every row arrives, equal to one computed here.
 void TestTonight::long_list_computed_without_stalls()
 {
-    const int limit_ms = sanitized ? 1500 : 300;
+    const int limit_ms = sanitized_build ? 1500 : 300;
     QVector<ZOR_tonight_target> targets;
     for (int i = 0; i < 100000; ++i)
         targets << target_at(i, QStringLiteral("Star %1").arg(i), (i % 240) / 10.0 - 12, -30 + (i % 97));
