@@ -38,11 +38,11 @@ void first_comma_to_point(char *text)
 // or "44.30", by far the most common fields, are converted directly: digits
 // and the power of ten are exact doubles, so one correctly rounded division
 // gives the correctly rounded value that the general parser gives.
-double field_value(const QString &text, int begin, int end)
+double field_value(QStringView text, int begin, int end)
 {
-    const QChar *c = text.constData() + begin;
-    const QChar *stop = text.constData() + end;
-    auto general = [&] { return text.midRef(begin, end - begin).toDouble(); };
+    const QChar *c = text.data() + begin;
+    const QChar *stop = text.data() + end;
+    auto general = [&] { return text.mid(begin, end - begin).toString().toDouble(); };
     while (c < stop && c->isSpace())
         ++c;
     while (stop > c && (stop - 1)->isSpace())
@@ -79,12 +79,12 @@ double field_value(const QString &text, int begin, int end)
 
 // The text split at every ':' (empty parts kept): the number of parts, and
 // the value of each of the first three (0 for a missing one).
-int colon_fields(const QString &text, double values[3])
+int colon_fields(QStringView text, double values[3])
 {
     int parts = 0;
     int start = 0;
-    const int size = text.size();
-    const QChar *data = text.constData();
+    const int size = int(text.size());
+    const QChar *data = text.data();
     for (int i = 0; i <= size; ++i) {
         if (i < size && data[i] != QLatin1Char(':'))
             continue;
@@ -99,7 +99,7 @@ int colon_fields(const QString &text, double values[3])
 }
 
 // Whether the text, leading white space skipped, starts with '-'.
-bool starts_with_minus(const QString &text)
+bool starts_with_minus(QStringView text)
 {
     for (const QChar c : text)
         if (!c.isSpace())
@@ -154,6 +154,16 @@ const char *format_hms(double seconds)
 
 double parse_dms(QString text)
 {
+    return parse_dms(QStringView(text));
+}
+
+double parse_hms(QString text)
+{
+    return parse_hms(QStringView(text));
+}
+
+double parse_dms(QStringView text)
+{
     double fields[3];
     const int parts = colon_fields(text, fields);
     double value = fields[0] * 3600;
@@ -170,7 +180,7 @@ double parse_dms(QString text)
     return sign * value;
 }
 
-double parse_hms(QString text)
+double parse_hms(QStringView text)
 {
     double fields[3];
     const int parts = colon_fields(text, fields);

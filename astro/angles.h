@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 // Units: R.A. and sidereal time in seconds of time; Decl., hour angle,
 // azimuth and zenith distance in arcseconds. Azimuth counts from the south,
@@ -19,9 +20,13 @@ const char *format_dms(double arcsec);
 // "hh:mm:ss.ss" in a static buffer that the next call overwrites.
 const char *format_hms(double seconds);
 
-// Both never fail: a field that is not a number counts as 0.
+// Both never fail: a field that is not a number counts as 0. The forms on a
+// view read the same without copying the text (a reference count changed
+// twice, which a file's parse does for every line).
 double parse_dms(QString text);
 double parse_hms(QString text);
+double parse_dms(QStringView text);
+double parse_hms(QStringView text);
 
 struct ZOR_horizontal
 {

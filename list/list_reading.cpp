@@ -5,6 +5,8 @@
 #include "list/lst_line_item.h"
 
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -18,33 +20,36 @@ const int slice_ms = 15;
 
 } // namespace
 
-ZOR_list_reading::ZOR_list_reading(const QString &path, QObject *parent)
-    : QObject(parent), file_path(path), file_text(std::make_shared<ZOR_lst_file_text>())
+ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObject *parent)
+    : QObject(parent), file_path(path), file_text(std::make_shared<ZOR_lst_file_text>()), list(lines)
 {
     connect(&watcher, &QFutureWatcher<void>::finished, this, &ZOR_list_reading::worker_finished);
-    // The worker's parsing, looked at while it runs: half of the bar.
+    // The parsing, looked at while it runs.
     worker_progress = new QTimer(this);
-    connect(worker_progress, &QTimer::timeout, this, [this] {
-        const int lines = shared.lines;
-        emit progress(lines > 0 ? int((qint64(shared.parsed) + items.size()) * 50 / lines) : -1);
-    });
+    connect(worker_progress, &QTimer::timeout, this, &ZOR_list_reading::emit_progress);
     worker_progress->start(100);
-    // The workers work out the targets' places, so that making the records
-    // here costs little.
+    // The workers fill the records in, places included: at the sidereal time
+    // of the reading's start.
     file_text->sidereal_sec = local_sidereal_time;
     std::shared_ptr<ZOR_lst_file_text> text = file_text;
     watcher.setFuture(QtConcurrent::run([this, text] {
-        read_lst_file(file_path, *text, shared,
-                      [this] { QMetaObject::invokeMethod(this, "lines_ready", Qt::QueuedConnection); });
+        read_lst_file(
+            file_path, *text, shared,
+            [this] { QMetaObject::invokeMethod(this, [this] { lines_ready(); }, Qt::QueuedConnection); },
+            [this] { QMetaObject::invokeMethod(this, [this] { chunk_parsed(); }, Qt::QueuedConnection); });
     }));
 }
 
+// Lines put into the widget belong to it: a reading deleted unfinished
+// (with the window) leaves them there.
 ZOR_list_reading::~ZOR_list_reading()
 {
     shared.cancelled = true;
     watcher.waitForFinished();
-    qDeleteAll(items);
-    qDeleteAll(records);
+    if (records)
+        qDeleteAll(records->begin(), records->end());
+    if (file_text)
+        delete_records_made();
 }
 
 void ZOR_list_reading::cancel()
@@ -52,26 +57,44 @@ void ZOR_list_reading::cancel()
     if (ended)
         return;
     shared.cancelled = true;
-    // A worker still running ends soon and finds the work cancelled.
+    // The list is as it was at once; a worker still running ends soon and
+    // finds the work cancelled.
+    take_lines_out();
     if (watcher.isFinished())
         finish(false, QString());
 }
 
-QVector<QListWidgetItem *> ZOR_list_reading::take_items()
+void ZOR_list_reading::hand_records_to(QList<ZOR_object *> &list)
 {
-    return std::exchange(items, {});
+    if (!records)
+        return;
+    list.reserve(list.size() + int(records->size()));
+    for (ZOR_object *record : *records)
+        list.append(record);
+    records.reset();
 }
 
-QVector<ZOR_object *> ZOR_list_reading::take_records()
+void ZOR_list_reading::delete_records_made()
 {
-    return std::exchange(records, {});
+    if (file_text->records)
+        qDeleteAll(file_text->records->begin(), file_text->records->begin() + records_made);
+    records_made = 0;
 }
 
 void ZOR_list_reading::lines_ready()
 {
     lines_known = true;
-    items.reserve(file_text->lines.size());
+    file_text->records = std::make_unique<mapped_array<ZOR_object *>>(std::size_t(file_text->lines.size()));
     if (!slices_running)
+        make_slice();
+}
+
+// Told of every chunk, though only the last matters: a thread that sleeps
+// through the whole parsing can take longer to wake than one that often
+// does, on a virtual machine most of all.
+void ZOR_list_reading::chunk_parsed()
+{
+    if (!ended && !slices_running)
         make_slice();
 }
 
@@ -88,66 +111,86 @@ void ZOR_list_reading::worker_finished()
         finish(false, file_text->error);
         return;
     }
-    lines_known = true;
-    records.reserve(file_text->lines.size());
     if (!slices_running)
         make_slice();
 }
 
-// The lines while the worker parses, the records once it has finished.
+// The records first, as the worker fills them in, then the lines, then the
+// wait for the parsing's end.
 void ZOR_list_reading::make_slice()
 {
     slices_running = false;
-    if (ended || !lines_known)
+    // Once cancelled, the records are deleted when the worker has finished.
+    if (ended || !lines_known || shared.cancelled)
         return;
-    if (shared.cancelled) {
-        finish(false, QString());
-        return;
-    }
-    const bool parsed = watcher.isFinished();
     const int count = file_text->lines.size();
     QElapsedTimer slice;
     slice.start();
-    int step = 0;
-    while (++step % 256 != 0 || slice.elapsed() < slice_ms) {
-        if (items.size() < count) {
-            items << LstLineItem::create(file_text->lines.at(items.size()));
-        } else if (parsed && records.size() < count) {
-            auto *record = new ZOR_object;
-            ZOR_read_line &line = file_text->entries[records.size()];
-            if (line.entry.target) {
-                record->set_parsed_object(std::move(line.entry.name), std::move(line.entry.ra),
-                                          std::move(line.entry.dec), std::move(line.entry.epoch), line.ra_sec,
-                                          line.decl_arcsec, line.place);
-                record->invalid = false;
+    bool waiting = false;
+    {
+        // One notice of new rows for the whole file, when the records join
+        // the list, instead of one per line, which costs the view more than
+        // the lines themselves.
+        const QSignalBlocker quiet_model(list->model());
+        int step = 0;
+        while (++step % 256 != 0 || slice.elapsed() < slice_ms) {
+            if (records_made < count) {
+                (*file_text->records)[std::size_t(records_made++)] = new ZOR_object;
+                if (records_made % reading_chunk_lines == 0 || records_made == count)
+                    file_text->records_made.store(records_made, std::memory_order_release);
+            } else if (lines_put < count) {
+                list->addItem(LstLineItem::create(file_text->lines.at(lines_put++)));
+            } else {
+                waiting = shared.parsed < count;
+                break;
             }
-            records << record;
-        } else {
-            break;
         }
     }
-    if (parsed && records.size() == count) {
+    if (lines_put == count && !waiting) {
+        records = std::move(file_text->records);
+        records_made = 0;
         finish(true, QString());
         return;
     }
-    emit progress(count > 0 ? int((qint64(items.size()) + records.size()) * 50 / count) : 0);
-    // Once the lines are made, the rest waits for the worker.
-    if (items.size() < count || parsed) {
+    emit_progress();
+    // Once the lines are in, the rest waits for the parsing's end.
+    if (!waiting) {
         slices_running = true;
         QTimer::singleShot(0, this, &ZOR_list_reading::make_slice);
     }
 }
 
+// The lines parsed and those put into the widget, half of the bar each.
+void ZOR_list_reading::emit_progress()
+{
+    const int lines = shared.lines;
+    emit progress(lines > 0 ? int((qint64(shared.parsed) + lines_put) * 50 / lines) : -1);
+}
+
+// Rows only ever appended after the list's own, so they are the last ones.
+// The view may have heard of them (an edit of the list makes it lay out all
+// rows), so it lays out what is left.
+void ZOR_list_reading::take_lines_out()
+{
+    if (lines_put == 0)
+        return;
+    {
+        const QSignalBlocker quiet_model(list->model());
+        for (; lines_put > 0; --lines_put)
+            delete list->takeItem(list->count() - 1);
+    }
+    list->doItemsLayout();
+}
+
+// Not read: only once the worker has finished, as it fills the records in.
 void ZOR_list_reading::finish(bool read, const QString &error)
 {
     ended = true;
     worker_progress->stop();
-    file_text.reset();
     if (!read) {
-        qDeleteAll(items);
-        qDeleteAll(records);
-        items.clear();
-        records.clear();
+        take_lines_out();
+        delete_records_made();
     }
+    file_text.reset();
     emit done(read, error);
 }

@@ -3,37 +3,39 @@
 #include "list/lst_file_reading.h"
 
 #include <QFutureWatcher>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVector>
 
 #include <memory>
 
-class QListWidgetItem;
+class QListWidget;
 class QTimer;
 class ZOR_object;
 
 // One file read for the list window without holding up its thread: a worker
-// reads, decodes, splits and parses the file; meanwhile the window's thread
-// makes the list lines, then the records, in slices of a few milliseconds.
-// Nothing reaches the list before all is ready, so cancelling leaves it as
-// it was.
+// reads, decodes and splits the file, and parses it into records that the
+// window's thread makes; meanwhile that thread puts the lines into the list
+// widget after the list's own rows, without telling its view, in slices of a
+// few milliseconds. The records join the list only once all is ready;
+// cancelling takes the lines out again, so the list stays as it was.
 class ZOR_list_reading : public QObject
 {
     Q_OBJECT
 
 public:
-    ZOR_list_reading(const QString &path, QObject *parent);
+    // The lines go to the end of lines, which must keep them there (rows
+    // before them may come and go).
+    ZOR_list_reading(const QString &path, QListWidget *lines, QObject *parent);
     ~ZOR_list_reading() override;
 
     QString path() const { return file_path; }
     // Stops the work; done() follows, not read and without an error.
     void cancel();
 
-    // Once done() said it was read: the lines and the records, record i for
-    // line i, owned by the caller from then on.
-    QVector<QListWidgetItem *> take_items();
-    QVector<ZOR_object *> take_records();
+    // Once done() said it was read: appends the records, record i for the
+    // i-th line put into the widget, to list, which owns them from then on.
+    void hand_records_to(QList<ZOR_object *> &list);
 
 signals:
     // Per cent of the whole work; -1 while the file's size in lines is not
@@ -42,23 +44,28 @@ signals:
     // read: all lines are ready; otherwise error says why (empty when cancelled).
     void done(bool read, const QString &error);
 
-private slots:
-    void lines_ready();
-
 private:
+    void lines_ready();
+    void chunk_parsed();
     void worker_finished();
     void make_slice();
+    void emit_progress();
+    void take_lines_out();
+    void delete_records_made();
     void finish(bool read, const QString &error);
 
     QString file_path;
     // Written by the worker until it finishes, but for text and lines, which
-    // it leaves alone once it has called lines_ready().
+    // it leaves alone once it has called lines_ready(), and the records of
+    // the chunks it has parsed.
     std::shared_ptr<ZOR_lst_file_text> file_text;
     ZOR_reading_progress shared;
     QFutureWatcher<void> watcher;
     QTimer *worker_progress;
-    QVector<QListWidgetItem *> items;
-    QVector<ZOR_object *> records;
+    QListWidget *list;
+    int lines_put = 0;
+    int records_made = 0;     // here so far; told to the worker a chunk at a time
+    std::unique_ptr<mapped_array<ZOR_object *>> records;   // once all are parsed
     bool lines_known = false;
     bool slices_running = false;
     bool ended = false;

@@ -1,7 +1,9 @@
 #include "list/lst_file_reading.h"
 
 #include "astro/angles.h"
+#include "astro/zor_object.h"
 #include "base/returned_memory.h"
+#include "list/lst_format.h"
 
 #include <QFile>
 
@@ -13,35 +15,53 @@ namespace {
 
 // From this many lines on, a second thread helps parsing.
 const int shared_parsing_lines = 4096;
-const int chunk_lines = 1024;
+
+// The records come from the asking thread, far faster than they are parsed;
+// false when cancelled before they did.
+bool parse_chunk(ZOR_lst_file_text &file_text, const ZOR_reading_progress &progress, int chunk)
+{
+    const int begin = chunk * reading_chunk_lines;
+    const int end = std::min(begin + reading_chunk_lines, int(file_text.lines.size()));
+    while (file_text.records_made.load(std::memory_order_acquire) < end) {
+        if (progress.cancelled)
+            return false;
+        std::this_thread::yield();
+    }
+    for (int i = begin; i < end; ++i) {
+        ZOR_lst_entry entry = parse_lst_line(file_text.lines.at(i));
+        if (!entry.target)
+            continue;
+        const double ra_sec = parse_hms(QStringView(entry.ra));
+        const double decl_arcsec = parse_dms(QStringView(entry.dec));
+        ZOR_object *record = (*file_text.records)[std::size_t(i)];
+        record->set_parsed_object(std::move(entry.name), std::move(entry.ra), std::move(entry.dec),
+                                  std::move(entry.epoch), ra_sec, decl_arcsec,
+                                  horizontal_place(ra_sec, decl_arcsec, file_text.sidereal_sec));
+        record->invalid = false;
+    }
+    return true;
+}
 
 // The lines are independent of each other, so the work is handed out in
 // chunks to whichever thread asks next.
-void parse_chunks(ZOR_lst_file_text &file_text, ZOR_reading_progress &progress, std::atomic<int> &next)
+void parse_chunks(ZOR_lst_file_text &file_text, ZOR_reading_progress &progress, std::atomic<int> &next,
+                  const std::function<void()> &chunk_parsed)
 {
     // The lines' texts are made here and kept by the list.
     mark_worker_heap();
     const int count = file_text.lines.size();
-    for (int begin = next.fetch_add(chunk_lines); begin < count && !progress.cancelled;
-         begin = next.fetch_add(chunk_lines)) {
-        const int end = std::min(begin + chunk_lines, count);
-        for (int i = begin; i < end; ++i) {
-            ZOR_read_line &line = file_text.entries[i];
-            line.entry = parse_lst_line(file_text.lines.at(i));
-            if (line.entry.target) {
-                line.ra_sec = parse_hms(line.entry.ra);
-                line.decl_arcsec = parse_dms(line.entry.dec);
-                line.place = horizontal_place(line.ra_sec, line.decl_arcsec, file_text.sidereal_sec);
-            }
-        }
-        progress.parsed += end - begin;
+    for (int chunk = next++; chunk * qint64(reading_chunk_lines) < count && !progress.cancelled; chunk = next++) {
+        if (!parse_chunk(file_text, progress, chunk))
+            return;
+        progress.parsed += std::min(reading_chunk_lines, count - chunk * reading_chunk_lines);
+        chunk_parsed();
     }
 }
 
 } // namespace
 
 void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_reading_progress &progress,
-                   const std::function<void()> &lines_ready)
+                   const std::function<void()> &lines_ready, const std::function<void()> &chunk_parsed)
 {
     // Binary mode: line ends are found after decoding, so that the bytes of
     // a UTF-16 file or of a character holding 0x0D stay whole.
@@ -55,7 +75,6 @@ void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_readin
         return;
     file_text.text = decoded_text(bytes);
     file_text.lines = text_lines(file_text.text, bytes.size());
-    file_text.entries.resize(file_text.lines.size());
     progress.lines = file_text.lines.size();
     lines_ready();
 
@@ -63,12 +82,12 @@ void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_readin
     std::thread helper;
     if (file_text.lines.size() >= shared_parsing_lines) {
         try {
-            helper = std::thread([&] { parse_chunks(file_text, progress, next); });
+            helper = std::thread([&] { parse_chunks(file_text, progress, next, chunk_parsed); });
         } catch (const std::system_error &) {
             // No thread to spare: this one parses every line.
         }
     }
-    parse_chunks(file_text, progress, next);
+    parse_chunks(file_text, progress, next, chunk_parsed);
     if (helper.joinable())
         helper.join();
     file_text.read = !progress.cancelled;

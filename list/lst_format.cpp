@@ -52,12 +52,14 @@ const QString &unknown_name()
 }
 
 // The line split at every ':', ';' and '#' (empty parts kept), without
-// copying: the number of parts, the first four and the last.
+// copying: the number of parts, the first four and the last, and where the
+// first '#' is (-1: nowhere).
 struct Fields
 {
     int count = 0;
     QStringView first[4];
     QStringView last;
+    qsizetype hash = -1;
 };
 
 Fields split_fields(QStringView line)
@@ -67,6 +69,8 @@ Fields split_fields(QStringView line)
     for (qsizetype i = 0; i <= line.size(); ++i) {
         if (i < line.size() && !is_separator(line.at(i)))
             continue;
+        if (fields.hash < 0 && i < line.size() && line.at(i) == QLatin1Char('#'))
+            fields.hash = i;
         fields.last = line.mid(start, i - start);
         if (fields.count < 4)
             fields.first[fields.count] = fields.last;
@@ -150,7 +154,7 @@ ZOR_lst_entry parse_lst_line(QStringView line)
     entry.dec = simplified_text(fields.first[1], QLatin1Char(':'));
     entry.name = unknown_name();
     entry.epoch = standard_epoch();
-    const qsizetype hash = line.indexOf(QLatin1Char('#'));
+    const qsizetype hash = fields.hash;
     if (fields.count == 2)
         return entry;
     if (fields.count == 3 && hash >= 0) {
@@ -204,8 +208,8 @@ QString decoded_text(const QByteArray &bytes)
 
 QVector<QStringView> text_lines(const QString &text, qint64 file_size)
 {
+    // No count of the lines first: that pass alone costs as much as the split.
     QVector<QStringView> lines;
-    lines.reserve(int(text.count(QLatin1Char('\n'))) + 1);
     const QStringView all(text);
     qsizetype start = 0;
     while (start < all.size()) {

@@ -101,8 +101,6 @@ ZOR_list::~ZOR_list()
     // Waits for a worker still running; the lines of a file half put into
     // the widget go with the widget.
     delete reading;
-    qDeleteAll(pending_items.mid(inserted));
-    qDeleteAll(pending_records);
     delete ui;
 }
 
@@ -257,7 +255,7 @@ bool ZOR_list::start_reading(const QString &path)
 
 void ZOR_list::begin_reading(const QString &path)
 {
-    reading = new ZOR_list_reading(path, this);
+    reading = new ZOR_list_reading(path, ui->zor_obj_lst, this);
     connect(reading, &ZOR_list_reading::progress, reading_progress, [this](int percent) {
         // Busy, without a figure, until the lines are counted.
         reading_progress->setRange(0, percent < 0 ? 0 : 100);
@@ -280,16 +278,8 @@ void ZOR_list::begin_reading(const QString &path)
 void ZOR_list::cancel_reading()
 {
     waiting_paths.clear();
-    if (!reading)
-        return;
-    if (pending_items.isEmpty()) {
+    if (reading)
         reading->cancel();
-        return;
-    }
-    // Read already, and going into the list.
-    last_read_ok = false;
-    drop_pending_lines();
-    end_reading();
 }
 
 bool ZOR_list::read_file(const QString &path)
@@ -304,73 +294,25 @@ bool ZOR_list::read_file(const QString &path)
     return last_read_ok;
 }
 
+// The file's lines are in the widget already, after the list's own; the
+// view hears of them, and the records join the list, together.
 void ZOR_list::reading_done(bool read, const QString &error)
 {
     last_read_ok = read;
     if (read) {
-        pending_items = reading->take_items();
-        pending_records = reading->take_records();
-        inserted = 0;
-        insert_slice();
-        return;
-    }
-    if (!error.isEmpty())
+        settle_snapshot();
+        unsaved = unsaved || !objects->isEmpty();
+        ++edits;
+        reading->hand_records_to(*objects);
+        ui->zor_obj_lst->doItemsLayout();
+        if (sky)
+            sky->list_changed();
+        emit lines_changed();
+        last_file = reading->path();
+    } else if (!error.isEmpty()) {
         report_file_error(tr("Cannot read the objects list"), reading->path(), error);
+    }
     end_reading();
-}
-
-// The lines go into the list widget in slices; the widget hears of them,
-// and the records join the list, together at the end.
-void ZOR_list::insert_slice()
-{
-    if (!reading)
-        return;
-    settle_snapshot();
-    QListWidget *list = ui->zor_obj_lst;
-    QElapsedTimer slice;
-    slice.start();
-    {
-        // One notice of new rows for the whole file instead of one per line,
-        // which costs the view more than the lines themselves; rows only
-        // appended move no selection.
-        const QSignalBlocker quiet_model(list->model());
-        while (inserted < pending_items.size() && (inserted % 1024 != 0 || slice.elapsed() < slice_ms))
-            list->addItem(pending_items.at(inserted++));
-    }
-    if (inserted < pending_items.size()) {
-        QTimer::singleShot(0, this, &ZOR_list::insert_slice);
-        return;
-    }
-    unsaved = unsaved || !objects->isEmpty();
-    ++edits;
-    list->doItemsLayout();
-    objects->reserve(objects->size() + pending_records.size());
-    for (ZOR_object *record : qAsConst(pending_records))
-        objects->append(record);
-    pending_items = {};
-    pending_records = {};
-    if (sky)
-        sky->list_changed();
-    emit lines_changed();
-
-    last_file = reading->path();
-    end_reading();
-}
-
-// Lines already in the widget, unannounced, go again; nothing of the file
-// stays.
-void ZOR_list::drop_pending_lines()
-{
-    settle_snapshot();
-    {
-        const QSignalBlocker quiet_model(ui->zor_obj_lst->model());
-        for (; inserted > 0; --inserted)
-            ui->zor_obj_lst->takeItem(ui->zor_obj_lst->count() - 1);
-    }
-    qDeleteAll(pending_items);
-    qDeleteAll(pending_records);
-    pending_items = {};
-    pending_records = {};
 }
 
 void ZOR_list::end_reading()

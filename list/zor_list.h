@@ -95,8 +95,6 @@ private:
     void hand_over(const ZOR_object *record);
     void begin_reading(const QString &path);
     void reading_done(bool read, const QString &error);
-    void insert_slice();
-    void drop_pending_lines();
     void end_reading();
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
@@ -116,10 +114,6 @@ private:
     ZOR_list_reading *reading = nullptr;
     QStringList waiting_paths;
     bool last_read_ok = false;
-    // A file read, its lines going into the widget.
-    QVector<QListWidgetItem *> pending_items;
-    QVector<ZOR_object *> pending_records;
-    int inserted = 0;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
     // A save's snapshot being taken in slices.

@@ -69,6 +69,8 @@ private slots:
     void long_lines_cost_nothing_to_show();
     void reading_shows_progress_without_stalls();
     void cancel_leaves_the_list_as_it_was();
+    void edits_and_clear_while_a_file_goes_in_data();
+    void edits_and_clear_while_a_file_goes_in();
     void readings_queue_and_clear_cancels();
     void memory_comes_back_after_clear();
     void save_runs_while_the_list_is_used();
@@ -700,6 +702,80 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QFile written(saved_meanwhile);
     QVERIFY(expected.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), expected.readAll());
+}
+
+// The file's lines go into the widget while the file is still parsed: an
+// edit of the list at that moment, the reading then ending or cancelled, or
+// Clear, leaves the list's own lines and records in step, the file's after
+// them or gone at once.
+void TestListWindow::edits_and_clear_while_a_file_goes_in_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("read to the end") << QStringLiteral("end");
+    QTest::newRow("cancelled") << QStringLiteral("cancel");
+    QTest::newRow("cleared") << QStringLiteral("clear");
+}
+
+void TestListWindow::edits_and_clear_while_a_file_goes_in()
+{
+    QFETCH(QString, then);
+    QVERIFY(window->read_file(write_file(sample)));
+    const QStringList before = lines();
+    const int file_lines = 300000;
+    bool edited = false;
+    int lines_right_after = -1;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (edited || !window->reading_under_way() || list()->count() <= before.size())
+            return;
+        edited = true;
+        window->insert_object(0, QStringLiteral("Inserted"), QStringLiteral("01:02:03"), QStringLiteral("+04:05:06"),
+                              QStringLiteral("2000.0"));
+        if (then == QLatin1String("cancel"))
+            window->cancel_reading();
+        else if (then == QLatin1String("clear"))
+            window->on_zor_clr_lst_btn_clicked();
+        lines_right_after = list()->count();
+        // A line of the new list, while the cleared reading's worker may still run.
+        if (then == QLatin1String("clear"))
+            window->insert_comment(0, QStringLiteral("After clearing"));
+    });
+    watch.start(0);
+    QVERIFY(window->start_reading(write_file(catalogue(file_lines))));
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
+    watch.stop();
+    QVERIFY(edited);
+
+    const QString inserted = object_line_text(QStringLiteral("Inserted"), QStringLiteral("01:02:03"),
+                                              QStringLiteral("+04:05:06"), QStringLiteral("2000.0"));
+    if (then == QLatin1String("clear")) {
+        QCOMPARE(lines_right_after, 0);
+        // Nothing of the cleared reading touches the new list.
+        QCOMPARE(lines(), QStringList{comment_line_text(QStringLiteral("After clearing"))});
+        QCOMPARE(objects.size(), 1);
+        return;
+    }
+    if (then == QLatin1String("cancel")) {
+        QCOMPARE(lines_right_after, before.size() + 1);
+        QCOMPARE(lines(), QStringList{inserted} + before);
+        QCOMPARE(objects.size(), before.size() + 1);
+    } else {
+        const QStringList all = lines();
+        QCOMPARE(all.size(), before.size() + 1 + file_lines);
+        QCOMPARE(all.mid(0, before.size() + 1), QStringList{inserted} + before);
+        QCOMPARE(objects.size(), all.size());
+        QCOMPARE(objects.at(before.size() + 1)->name, QStringLiteral("Star 0"));
+        QCOMPARE(objects.last()->name, QStringLiteral("Star %1").arg(file_lines - 1));
+    }
+    QCOMPARE(objects.at(0)->name, QStringLiteral("Inserted"));
+    // The view lays out exactly the list's rows (a batch at a time), as a
+    // fresh layout does: the edit made it lay out the file's lines too.
+    QListWidget *widget = list();
+    QTRY_VERIFY_WITH_TIMEOUT(widget->visualItemRect(widget->item(widget->count() - 1)).isValid(), 20000);
+    const int scroll_range = widget->verticalScrollBar()->maximum();
+    widget->doItemsLayout();
+    QTRY_VERIFY_WITH_TIMEOUT(widget->visualItemRect(widget->item(widget->count() - 1)).isValid(), 20000);
+    QCOMPARE(scroll_range, widget->verticalScrollBar()->maximum());
 }
 
 // A second file asked for while one is read comes after it, in order; Clear
