@@ -11,8 +11,6 @@ mapped_memory::mapped_memory(std::size_t bytes) : size(bytes)
     void *mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    // Where the kernel cannot, the pages come on first use.
-    madvise(mapped, bytes, MADV_POPULATE_WRITE);
     memory = mapped;
 }
 

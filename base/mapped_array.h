@@ -11,8 +11,8 @@ class mapped_memory
 {
 public:
     mapped_memory() = default;
-    // Zero-filled, its pages mapped in at once (far cheaper than a fault
-    // each); throws std::bad_alloc.
+    // Zero-filled, its pages mapped in on first use (the first values are
+    // wanted at once); throws std::bad_alloc.
     explicit mapped_memory(std::size_t bytes);
     ~mapped_memory();
     mapped_memory(const mapped_memory &) = delete;
