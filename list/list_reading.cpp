@@ -139,7 +139,10 @@ void ZOR_list_reading::make_slice()
                 if (records_made % reading_chunk_lines == 0 || records_made == count)
                     file_text->records_made.store(records_made, std::memory_order_release);
             } else if (lines_put < count) {
-                list->addItem(LstLineItem::create(file_text->lines.at(lines_put++)));
+                const auto whole = file_text->long_lines.constFind(lines_put);
+                list->addItem(whole == file_text->long_lines.cend() ? LstLineItem::create(file_text->lines.at(lines_put))
+                                                                     : LstLineItem::create(*whole));
+                ++lines_put;
             } else {
                 waiting = shared.parsed < count;
                 break;

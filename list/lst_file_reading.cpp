@@ -75,6 +75,10 @@ void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_readin
         return;
     file_text.text = decoded_text(bytes);
     file_text.lines = text_lines(file_text.text, bytes.size());
+    for (int i = 0; i < file_text.lines.size(); ++i) {
+        if (file_text.lines.at(i).size() > shown_line_chars)
+            file_text.long_lines.insert(i, file_text.lines.at(i).toString());
+    }
     progress.lines = file_text.lines.size();
     lines_ready();
 

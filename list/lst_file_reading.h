@@ -2,6 +2,7 @@
 
 #include "base/mapped_array.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -33,6 +34,9 @@ struct ZOR_lst_file_text
     QString error;
     QString text;
     QVector<QStringView> lines;
+    // The lines too long to be shown whole, by their index, copied whole
+    // here: a copy of megabytes would hold up the window's thread.
+    QHash<int, QString> long_lines;
     std::unique_ptr<mapped_array<ZOR_object *>> records;
     std::atomic<int> records_made{0};
 };

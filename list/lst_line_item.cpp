@@ -21,13 +21,19 @@ QString lst_line_text(const QListWidgetItem *item)
     return full.isValid() ? full.toString() : item->text();
 }
 
+QListWidgetItem *LstLineItem::create(const QString &text)
+{
+    if (text.size() <= shown_line_chars)
+        return create(QStringView(text));
+    auto *item = new QListWidgetItem(elided_line(text, shown_line_chars));
+    item->setData(full_line_role, text);
+    return item;
+}
+
 QListWidgetItem *LstLineItem::create(QStringView text)
 {
-    if (text.size() > shown_line_chars) {
-        auto *item = new QListWidgetItem(elided_line(text, shown_line_chars));
-        item->setData(full_line_role, text.toString());
-        return item;
-    }
+    if (text.size() > shown_line_chars)
+        return create(text.toString());
     const std::size_t bytes = sizeof(LstLineItem) + std::size_t(text.size());
     if (text.size() <= std::numeric_limits<quint16>::max() && bytes <= block_arena::largest_allocation) {
         void *memory = block_arena::allocate(bytes);

@@ -49,6 +49,9 @@ class LstLineItem final : public QListWidgetItem
 public:
     // The item for a line of text, not yet in any list widget.
     static QListWidgetItem *create(QStringView text);
+    // The same for a line already in a string, which a long line shares
+    // instead of copying.
+    static QListWidgetItem *create(const QString &text);
 
     QVariant data(int role) const override;
     void setData(int role, const QVariant &value) override;
