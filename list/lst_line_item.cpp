@@ -76,6 +76,10 @@ void LstLineItem::operator delete(void *item)
 ZOR_lines_snapshot::ZOR_lines_snapshot(int rows) : wanted(rows)
 {
     lines.reserve(rows);
+    // Room for lines a little longer than a catalogue's, reserved but not
+    // touched: growing the buffer of a million lines copies tens of megabytes
+    // in one step, far longer than a slice.
+    latin1.reserve(int(qMin<qint64>(qint64(rows) * 64, std::numeric_limits<int>::max() / 2)));
 }
 
 void ZOR_lines_snapshot::add(const QListWidgetItem *item)
