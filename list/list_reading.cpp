@@ -2,6 +2,7 @@
 
 #include "astro/angles.h"
 #include "astro/zor_object.h"
+#include "base/durations.h"
 #include "list/lst_line_item.h"
 
 #include <QElapsedTimer>
@@ -11,14 +12,6 @@
 #include <QtConcurrent>
 
 #include <utility>
-
-namespace {
-
-// The window's thread works for this long at a time, then lets the event
-// loop run.
-const int slice_ms = 15;
-
-} // namespace
 
 ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObject *parent)
     : QObject(parent), file_path(path), file_text(std::make_shared<ZOR_lst_file_text>()), list(lines)
@@ -124,6 +117,9 @@ void ZOR_list_reading::make_slice()
     if (ended || !lines_known || shared.cancelled)
         return;
     const int count = file_text->lines.size();
+    // The window's thread works for a slice of time, then lets the event
+    // loop run.
+    const int slice_ms = durations().reading_slice_ms;
     QElapsedTimer slice;
     slice.start();
     bool waiting = false;
@@ -149,7 +145,8 @@ void ZOR_list_reading::make_slice()
             }
         }
     }
-    if (lines_put == count && !waiting) {
+    // Not before every line is parsed, however the slice ended.
+    if (lines_put == count && shared.parsed == count) {
         records = std::move(file_text->records);
         records_made = 0;
         finish(true, QString());

@@ -69,6 +69,7 @@ private slots:
     void long_lines_cost_nothing_to_show();
     void reading_shows_progress_without_stalls();
     void cancel_leaves_the_list_as_it_was();
+    void records_join_once_every_line_is_parsed();
     void edits_and_clear_while_a_file_goes_in_data();
     void edits_and_clear_while_a_file_goes_in();
     void readings_queue_and_clear_cancels();
@@ -702,6 +703,29 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QFile written(saved_meanwhile);
     QVERIFY(expected.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), expected.readAll());
+}
+
+// The window's thread may end a slice right after the file's last line went
+// into the widget, long before the worker has parsed the lines: the records
+// still join the list only once all are filled in. With no time to a slice,
+// each ends after 255 steps, and 510 records and 510 lines make four slices.
+void TestListWindow::records_join_once_every_line_is_parsed()
+{
+    ZOR_durations shortened = test_durations();
+    shortened.reading_slice_ms = 0;
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    const int file_lines = 510;
+    const QByteArray long_name(20000, 'x');
+    QByteArray contents;
+    for (int i = 0; i < file_lines; ++i)
+        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + ' ' + long_name + '\n';
+    QVERIFY(window->read_file(write_file(contents)));
+    QCOMPARE(objects.size(), file_lines);
+    for (int i = 0; i < file_lines; ++i) {
+        QVERIFY2(!objects.at(i)->invalid, qPrintable(QString::number(i)));
+        QCOMPARE(objects.at(i)->name, QStringLiteral("Star %1 ").arg(i) + QString::fromLatin1(long_name));
+    }
 }
 
 // The file's lines go into the widget while the file is still parsed: an
