@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 QWidget *top_level_named(const char *name)
@@ -17,10 +18,16 @@ bool wait_until(const std::function<bool()> &condition, int ms)
 {
     QElapsedTimer timer;
     timer.start();
+    // The condition is looked at after every batch of events, not every
+    // 10 ms as QTest::qWait() sleeps; the timer wakes the loop for a
+    // condition that no event of this thread changes.
+    QTimer wake;
+    wake.start(10);
     while (!condition()) {
         if (timer.elapsed() > ms)
             return false;
-        QTest::qWait(10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

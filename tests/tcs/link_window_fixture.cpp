@@ -17,7 +17,11 @@ void LinkWindowFixture::initTestCase()
 {
     QVERIFY(set_up_as_program("[link]\ndefault_password=" + default_password
                               + "\npreset_host_1=127.0.0.1:1\npreset_host_2=127.0.0.1:2\npreset_host_3=127.0.0.1:3\n"));
-    set_durations(test_durations());
+    // The link tests watch reply messages come and go, several per test:
+    // shorter than the other windows' tests need them.
+    ZOR_durations shortened = test_durations();
+    shortened.reply_message_ms = 100;
+    set_durations(shortened);
 }
 
 void LinkWindowFixture::cleanupTestCase()

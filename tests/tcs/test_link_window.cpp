@@ -93,9 +93,11 @@ void TestLinkWindow::level_unlocks_commands()
 void TestLinkWindow::same_level_twice_changes_nothing()
 {
     become_level(3);
+    // The same level again, in another mode that shows when the reply is in.
+    server->set_answers({CannedHttpServer::ok(state_body(3, "Tracking"))});
     QVERIFY(driver->poll_now());
     QVERIFY(wait_requests(2, 3000));
-    QTest::qWait(100);
+    QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Tracking"); }));
     QCOMPARE(driver->out().count("Passwd Level = 3\n"), 1);
 }
 
@@ -387,8 +389,8 @@ void TestLinkWindow::password_set()
     QTest::mouseClick(child<QPushButton>("zor_passwd_set_btn"), Qt::LeftButton);
     QVERIFY(wait_requests(1, 500));
     QCOMPARE(server->requests.first(), QStringLiteral("GET /tcs/ctrl/zor_get.cgi?Pass=new%20pw"));
-    // Not a timer request: the poll timer stays as it was.
-    QTest::qWait(200);
+    // Not a timer request: once its reply is in, the poll timer stays as it was.
+    QVERIFY(wait_until([&] { return child<QLabel>("zor_level_lab")->text() == QLatin1String("Passwd Level = 1 "); }));
     QVERIFY(!get_timer()->isActive());
 }
 
