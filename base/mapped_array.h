@@ -10,7 +10,6 @@
 class mapped_memory
 {
 public:
-    mapped_memory() = default;
     // Zero-filled, its pages mapped in on first use (the first values are
     // wanted at once); throws std::bad_alloc.
     explicit mapped_memory(std::size_t bytes);
@@ -35,8 +34,7 @@ public:
     explicit mapped_array(std::size_t count) : memory(count * sizeof(T)), count(count) {}
 
     std::size_t size() const { return count; }
-    T &operator[](std::size_t i) { return static_cast<T *>(memory.data())[i]; }
-    const T &operator[](std::size_t i) const { return static_cast<const T *>(memory.data())[i]; }
+    T &operator[](std::size_t i) { return begin()[i]; }
     T *begin() { return static_cast<T *>(memory.data()); }
     T *end() { return begin() + count; }
 
