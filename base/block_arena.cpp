@@ -1,5 +1,6 @@
 #include "base/block_arena.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <sanitizer/asan_interface.h>
@@ -28,8 +29,14 @@ struct BlockHeader
     BlockHeader *next_spare; // while empty and not in use
 };
 
+// The pages of the current block are made resident this far ahead at a time:
+// one call instead of a page fault every few dozen objects, without the
+// unused end of a list's last block.
+constexpr std::ptrdiff_t populated_step = 128 * 1024;
+
 char *current_block = nullptr;
 char *next_free = nullptr;
+char *populated_end = nullptr;
 BlockHeader *spare_blocks = nullptr;
 
 char *map_block()
@@ -46,11 +53,19 @@ char *map_block()
     if (tail > 0)
         munmap(reinterpret_cast<void *>(aligned + block_size), tail);
     auto *block = reinterpret_cast<char *>(aligned);
-    // All pages at once; where the kernel cannot, they come on first use.
-    madvise(block, block_size, MADV_POPULATE_WRITE);
     reinterpret_cast<BlockHeader *>(block)->live = 0;
     ASAN_POISON_MEMORY_REGION(block + sizeof(BlockHeader), block_size - sizeof(BlockHeader));
     return block;
+}
+
+// Makes the current block's pages resident up to end at least, a step at a
+// time; where the kernel cannot, they come on first use.
+void populate_through(const char *end)
+{
+    const std::ptrdiff_t steps = (end - populated_end + populated_step - 1) / populated_step;
+    char *const target = std::min(current_block + block_size, populated_end + steps * populated_step);
+    madvise(populated_end, std::size_t(target - populated_end), MADV_POPULATE_WRITE);
+    populated_end = target;
 }
 
 BlockHeader *header_of(void *memory)
@@ -77,7 +92,10 @@ void *allocate(std::size_t bytes)
     if (!current_block || next_free + taken > current_block + block_size) {
         current_block = take_block();
         next_free = current_block + sizeof(BlockHeader);
+        populated_end = current_block;
     }
+    if (next_free + taken > populated_end)
+        populate_through(next_free + taken);
     ++reinterpret_cast<BlockHeader *>(current_block)->live;
     char *memory = next_free + size_word;
     next_free += taken;

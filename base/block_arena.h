@@ -13,12 +13,13 @@
 
 // Memory for the small objects a catalogue brings by the hundred thousand:
 // its records and its list lines. They are carved one after another from
-// blocks of 1 MiB whose pages the kernel maps in one go, instead of one heap
-// allocation each (with its header and rounding) and a page fault every few
-// dozen objects. A block whose last object is released is kept for the next
-// list, as fresh memory costs far more on its first use than memory used
-// before, until trim() gives all but a few back; room freed inside a block that still holds objects is not reused,
-// which suits lists that are loaded, edited a little and cleared.
+// blocks of 1 MiB whose pages the kernel maps in 128 KiB at a time, ahead of
+// the objects, instead of one heap allocation each (with its header and
+// rounding) and a page fault every few dozen objects. A block whose last
+// object is released is kept for the next list, as fresh memory costs far
+// more on its first use than memory used before, until trim() gives all but
+// a few back; room freed inside a block that still holds objects is not
+// reused, which suits lists that are loaded, edited a little and cleared.
 // GUI thread only.
 namespace block_arena {
 

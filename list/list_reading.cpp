@@ -11,10 +11,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
-#include <utility>
-
 ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObject *parent)
-    : QObject(parent), file_path(path), file_text(std::make_shared<ZOR_lst_file_text>()), list(lines)
+    : QObject(parent), file_path(path), file_text(std::make_unique<ZOR_lst_file_text>()), list(lines)
 {
     connect(&watcher, &QFutureWatcher<void>::finished, this, &ZOR_list_reading::worker_finished);
     // The parsing, looked at while it runs.
@@ -24,7 +22,7 @@ ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObj
     // The workers fill the records in, places included: at the sidereal time
     // of the reading's start.
     file_text->sidereal_sec = local_sidereal_time;
-    std::shared_ptr<ZOR_lst_file_text> text = file_text;
+    ZOR_lst_file_text *text = file_text.get();
     watcher.setFuture(QtConcurrent::run([this, text] {
         read_lst_file(
             file_path, *text, shared,
@@ -37,19 +35,16 @@ ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObj
 // (with the window) leaves them there.
 ZOR_list_reading::~ZOR_list_reading()
 {
-    shared.cancelled = true;
+    shared.cancel();
     watcher.waitForFinished();
-    if (records)
-        qDeleteAll(records->begin(), records->end());
-    if (file_text)
-        delete_records_made();
+    delete_records_made();
 }
 
 void ZOR_list_reading::cancel()
 {
     if (ended)
         return;
-    shared.cancelled = true;
+    shared.cancel();
     // The list is as it was at once; a worker still running ends soon and
     // finds the work cancelled.
     take_lines_out();
@@ -59,31 +54,42 @@ void ZOR_list_reading::cancel()
 
 void ZOR_list_reading::hand_records_to(QList<ZOR_object *> &list)
 {
-    if (!records)
+    if (!records_complete)
         return;
-    list.reserve(list.size() + int(records->size()));
-    for (ZOR_object *record : *records)
-        list.append(record);
-    records.reset();
+    records_complete = false;
+    if (list.isEmpty())
+        list.swap(records);
+    else
+        list.append(records);
+    records.clear();
+    records_made = 0;
 }
 
 void ZOR_list_reading::delete_records_made()
 {
-    if (file_text->records)
-        qDeleteAll(file_text->records->begin(), file_text->records->begin() + records_made);
+    qDeleteAll(records.begin(), records.begin() + records_made);
+    records.clear();
     records_made = 0;
 }
 
 void ZOR_list_reading::lines_ready()
 {
     lines_known = true;
-    file_text->records = std::make_unique<mapped_array<ZOR_object *>>(std::size_t(file_text->lines.size()));
+    // A list keeps pointers side by side in one array, which the reservation
+    // keeps in place: the parsing threads take their records from there
+    // while this thread fills it.
+    const int count = file_text->lines.size();
+    records.reserve(count);
+    for (int i = 0; i < count; ++i)
+        records.append(nullptr);
+    if (count > 0)
+        file_text->records = &records[0];
     if (!slices_running)
         make_slice();
 }
 
-// Told of every chunk, though only the last matters: a thread that sleeps
-// through the whole parsing can take longer to wake than one that often
+// Told of every chunk: the bar moves on, and a thread that sleeps through the
+// whole parsing can take longer to wake at its end than one that often
 // does, on a virtual machine most of all.
 void ZOR_list_reading::chunk_parsed()
 {
@@ -109,7 +115,7 @@ void ZOR_list_reading::worker_finished()
 }
 
 // The records first, as the worker fills them in, then the lines, then the
-// wait for the parsing's end.
+// wait for the parsing's end and the worker's.
 void ZOR_list_reading::make_slice()
 {
     slices_running = false;
@@ -122,42 +128,49 @@ void ZOR_list_reading::make_slice()
     const int slice_ms = durations().reading_slice_ms;
     QElapsedTimer slice;
     slice.start();
-    bool waiting = false;
+    bool all_in = false;
     {
-        // One notice of new rows for the whole file, when the records join
-        // the list, instead of one per line, which costs the view more than
-        // the lines themselves.
+        // The view lays out the whole file's lines at once, instead of
+        // hearing of each, which costs it more than the lines themselves.
         const QSignalBlocker quiet_model(list->model());
         int step = 0;
         while (++step % 256 != 0 || slice.elapsed() < slice_ms) {
             if (records_made < count) {
-                (*file_text->records)[std::size_t(records_made++)] = new ZOR_object;
+                records[records_made++] = new ZOR_object;
                 if (records_made % reading_chunk_lines == 0 || records_made == count)
-                    file_text->records_made.store(records_made, std::memory_order_release);
+                    shared.records_ready(records_made);
             } else if (lines_put < count) {
                 const auto whole = file_text->long_lines.constFind(lines_put);
                 list->addItem(whole == file_text->long_lines.cend() ? LstLineItem::create(file_text->lines.at(lines_put))
                                                                      : LstLineItem::create(*whole));
                 ++lines_put;
             } else {
-                waiting = shared.parsed < count;
+                all_in = true;
                 break;
             }
         }
     }
-    // Not before every line is parsed, however the slice ended.
-    if (lines_put == count && shared.parsed == count) {
-        records = std::move(file_text->records);
-        records_made = 0;
+    if (!all_in) {
+        emit_progress();
+        slices_running = true;
+        QTimer::singleShot(0, this, &ZOR_list_reading::make_slice);
+        return;
+    }
+    // Laid out while the file's end is parsed, rather than after. Until
+    // their records join, these rows answer no click: the list's rows are
+    // its records'.
+    if (!lines_laid_out) {
+        list->doItemsLayout();
+        lines_laid_out = true;
+    }
+    // Not before every line is parsed and the worker has let go of the
+    // file, however the slices ended.
+    if (shared.parsed == count && watcher.isFinished()) {
+        records_complete = true;
         finish(true, QString());
         return;
     }
     emit_progress();
-    // Once the lines are in, the rest waits for the parsing's end.
-    if (!waiting) {
-        slices_running = true;
-        QTimer::singleShot(0, this, &ZOR_list_reading::make_slice);
-    }
 }
 
 // The lines parsed and those put into the widget, half of the bar each.
@@ -182,7 +195,8 @@ void ZOR_list_reading::take_lines_out()
     list->doItemsLayout();
 }
 
-// Not read: only once the worker has finished, as it fills the records in.
+// Only once the worker has finished: it fills the records in and reads the
+// file's text.
 void ZOR_list_reading::finish(bool read, const QString &error)
 {
     ended = true;

@@ -17,8 +17,10 @@ class ZOR_object;
 // reads, decodes and splits the file, and parses it into records that the
 // window's thread makes; meanwhile that thread puts the lines into the list
 // widget after the list's own rows, without telling its view, in slices of a
-// few milliseconds. The records join the list only once all is ready;
-// cancelling takes the lines out again, so the list stays as it was.
+// few milliseconds. Once they are all in, the view lays them out while the
+// file's end is parsed; they answer no click until their records join the
+// list, once all is parsed and the worker has let go of the file. Cancelling
+// takes the lines out again, so the list stays as it was.
 class ZOR_list_reading : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
 
     // Once done() said it was read: appends the records, record i for the
     // i-th line put into the widget, to list, which owns them from then on.
+    // An empty list takes them as they are, without a copy.
     void hand_records_to(QList<ZOR_object *> &list);
 
 signals:
@@ -57,16 +60,20 @@ private:
     QString file_path;
     // Written by the worker until it finishes, but for text and lines, which
     // it leaves alone once it has called lines_ready(), and the records of
-    // the chunks it has parsed.
-    std::shared_ptr<ZOR_lst_file_text> file_text;
+    // the chunks it has parsed. Released only once the worker has finished.
+    std::unique_ptr<ZOR_lst_file_text> file_text;
     ZOR_reading_progress shared;
     QFutureWatcher<void> watcher;
     QTimer *worker_progress;
     QListWidget *list;
     int lines_put = 0;
-    int records_made = 0;     // here so far; told to the worker a chunk at a time
-    std::unique_ptr<mapped_array<ZOR_object *>> records;   // once all are parsed
+    // One place per line from lines_ready() on, the first records_made of
+    // them filled; complete once the reading has ended read.
+    QList<ZOR_object *> records;
+    int records_made = 0;     // told to the worker a chunk at a time
+    bool records_complete = false;
     bool lines_known = false;
+    bool lines_laid_out = false;
     bool slices_running = false;
     bool ended = false;
 };

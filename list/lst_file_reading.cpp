@@ -18,22 +18,19 @@ const int shared_parsing_lines = 4096;
 
 // The records come from the asking thread, far faster than they are parsed;
 // false when cancelled before they did.
-bool parse_chunk(ZOR_lst_file_text &file_text, const ZOR_reading_progress &progress, int chunk)
+bool parse_chunk(ZOR_lst_file_text &file_text, ZOR_reading_progress &progress, int chunk)
 {
     const int begin = chunk * reading_chunk_lines;
     const int end = std::min(begin + reading_chunk_lines, int(file_text.lines.size()));
-    while (file_text.records_made.load(std::memory_order_acquire) < end) {
-        if (progress.cancelled)
-            return false;
-        std::this_thread::yield();
-    }
+    if (!progress.wait_for_records(end))
+        return false;
     for (int i = begin; i < end; ++i) {
         ZOR_lst_entry entry = parse_lst_line(file_text.lines.at(i));
         if (!entry.target)
             continue;
         const double ra_sec = parse_hms(QStringView(entry.ra));
         const double decl_arcsec = parse_dms(QStringView(entry.dec));
-        ZOR_object *record = (*file_text.records)[std::size_t(i)];
+        ZOR_object *record = file_text.records[i];
         record->set_parsed_object(std::move(entry.name), std::move(entry.ra), std::move(entry.dec),
                                   std::move(entry.epoch), ra_sec, decl_arcsec,
                                   horizontal_place(ra_sec, decl_arcsec, file_text.sidereal_sec));
@@ -60,6 +57,33 @@ void parse_chunks(ZOR_lst_file_text &file_text, ZOR_reading_progress &progress, 
 
 } // namespace
 
+void ZOR_reading_progress::cancel()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        cancelled = true;
+    }
+    changed.notify_all();
+}
+
+void ZOR_reading_progress::records_ready(int count)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        records_made.store(count, std::memory_order_release);
+    }
+    changed.notify_all();
+}
+
+bool ZOR_reading_progress::wait_for_records(int count)
+{
+    if (records_made.load(std::memory_order_acquire) < count && !cancelled) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return records_made.load(std::memory_order_acquire) >= count || cancelled; });
+    }
+    return !cancelled;
+}
+
 void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_reading_progress &progress,
                    const std::function<void()> &lines_ready, const std::function<void()> &chunk_parsed)
 {
@@ -70,11 +94,11 @@ void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_readin
         file_text.error = file.errorString();
         return;
     }
-    const QByteArray bytes = file.readAll();
+    file_text.bytes = file.readAll();
     if (progress.cancelled)
         return;
-    file_text.text = decoded_text(bytes);
-    file_text.lines = text_lines(file_text.text, bytes.size());
+    file_text.text = decoded_text(file_text.bytes);
+    file_text.lines = text_lines(file_text.text, file_text.bytes.size());
     for (int i = 0; i < file_text.lines.size(); ++i) {
         if (file_text.lines.at(i).size() > shown_line_chars)
             file_text.long_lines.insert(i, file_text.lines.at(i).toString());

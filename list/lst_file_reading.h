@@ -1,15 +1,15 @@
 #pragma once
 
-#include "base/mapped_array.h"
-
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QVector>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
-#include <memory>
+#include <mutex>
 
 class ZOR_object;
 
@@ -23,32 +23,50 @@ constexpr int reading_chunk_lines = 1024;
 //
 // The records are made by the asking thread (they come from memory of its
 // own) while the file is parsed: once lines_ready was called it gives
-// records one place per line; records[i], for lines[i], exists once
-// records_made exceeds i (published a chunk at a time), and all are filled
-// in once the progress counts every line parsed. A target's place is worked
-// out at sidereal_sec.
+// records, one place per line, kept until this reading's work has ended;
+// records[i], for lines[i], exists once the progress's records_made exceeds
+// i, and all are filled in once the progress counts every line parsed. A
+// target's place is worked out at sidereal_sec.
 struct ZOR_lst_file_text
 {
     double sidereal_sec = -1;   // given
     bool read = false;     // false: error says why
     QString error;
+    // Given back with the text, once the reading has ended: a block this
+    // large freed earlier would teach the allocator to keep the window
+    // thread's next large arrays in its heap, where their growth leaves
+    // holes.
+    QByteArray bytes;
     QString text;
     QVector<QStringView> lines;
     // The lines too long to be shown whole, by their index, copied whole
     // here: a copy of megabytes would hold up the window's thread.
     QHash<int, QString> long_lines;
-    std::unique_ptr<mapped_array<ZOR_object *>> records;
-    std::atomic<int> records_made{0};
+    ZOR_object *const *records = nullptr;
 };
 
 // Shared with the thread that asked for the file.
-struct ZOR_reading_progress
+class ZOR_reading_progress
 {
-    std::atomic<bool> cancelled{false};   // set by the asking thread
+public:
+    std::atomic<bool> cancelled{false};   // set through cancel()
     std::atomic<int> lines{0};            // the file's lines, once split
     // Those parsed so far; once it counts them all, their records may be
     // looked at by the asking thread.
     std::atomic<int> parsed{0};
+    // The records made so far, set through records_ready().
+    std::atomic<int> records_made{0};
+
+    // By the asking thread; each wakes the parsing threads that wait.
+    void cancel();
+    void records_ready(int count);
+    // By a parsing thread: waits until count records are made; false when
+    // cancelled before.
+    bool wait_for_records(int count);
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
 };
 
 // Fills file_text; stops early, with nothing of use, once progress.cancelled

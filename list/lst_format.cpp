@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QTextCodec>
 
+#include <algorithm>
+#include <limits>
+
 // The matchers below accept exactly what the format's regular expressions
 // accept; written out by hand because catalogues have hundreds of thousands
 // of lines.
@@ -208,9 +211,13 @@ QString decoded_text(const QByteArray &bytes)
 
 QVector<QStringView> text_lines(const QString &text, qint64 file_size)
 {
-    // No count of the lines first: that pass alone costs as much as the split.
+    // Reserved once, for lines as long as a catalogue's or longer, without
+    // counting them first (a pass as costly as the split): grown step by
+    // step, the array would copy itself over and over. Only a text of
+    // shorter lines grows it.
     QVector<QStringView> lines;
     const QStringView all(text);
+    lines.reserve(int(std::min<qsizetype>(all.size() / 32 + 1, std::numeric_limits<int>::max())));
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = all.indexOf(QLatin1Char('\n'), start);

@@ -294,8 +294,8 @@ bool ZOR_list::read_file(const QString &path)
     return last_read_ok;
 }
 
-// The file's lines are in the widget already, after the list's own; the
-// view hears of them, and the records join the list, together.
+// The file's lines are in the widget already, after the list's own, and
+// laid out; their records join the list.
 void ZOR_list::reading_done(bool read, const QString &error)
 {
     last_read_ok = read;
@@ -304,7 +304,6 @@ void ZOR_list::reading_done(bool read, const QString &error)
         unsaved = unsaved || !objects->isEmpty();
         ++edits;
         reading->hand_records_to(*objects);
-        ui->zor_obj_lst->doItemsLayout();
         if (sky)
             sky->list_changed();
         emit lines_changed();

@@ -70,6 +70,7 @@ private slots:
     void reading_shows_progress_without_stalls();
     void cancel_leaves_the_list_as_it_was();
     void records_join_once_every_line_is_parsed();
+    void lines_before_their_records_take_no_clicks();
     void edits_and_clear_while_a_file_goes_in_data();
     void edits_and_clear_while_a_file_goes_in();
     void readings_queue_and_clear_cancels();
@@ -726,6 +727,44 @@ void TestListWindow::records_join_once_every_line_is_parsed()
         QVERIFY2(!objects.at(i)->invalid, qPrintable(QString::number(i)));
         QCOMPARE(objects.at(i)->name, QStringLiteral("Star %1 ").arg(i) + QString::fromLatin1(long_name));
     }
+}
+
+// Once the file's lines are all in, the view shows them while the file's end
+// is still parsed; until their records join, a click on one of them hands
+// nothing over.
+void TestListWindow::lines_before_their_records_take_no_clicks()
+{
+    QVERIFY(window->read_file(write_file(sample)));
+    const int own = objects.size();
+    // Long names: parsing them takes far longer than putting the lines in.
+    const int file_lines = 1000;
+    const QByteArray long_name(20000, 'x');
+    QByteArray contents;
+    for (int i = 0; i < file_lines; ++i)
+        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + ' ' + long_name + '\n';
+    bool clicked = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (clicked || !window->reading_under_way() || list()->count() < own + file_lines
+            || !list()->visualItemRect(list()->item(own + file_lines - 1)).isValid())
+            return;
+        clicked = true;
+        click(own);
+        click(own);
+        QVERIFY(receiver.calls.isEmpty());
+        QCOMPARE(objects.size(), own);
+    });
+    watch.start(0);
+    QVERIFY(window->start_reading(write_file(contents)));
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
+    watch.stop();
+    QVERIFY(clicked);
+    QVERIFY(receiver.calls.isEmpty());
+    QCOMPARE(objects.size(), own + file_lines);
+    // Joined: the line clicked before hands its record over.
+    click(own);
+    QCOMPARE(receiver.calls.size(), 1);
+    QCOMPARE(receiver.calls.first().first(), QStringLiteral("Star 0 ") + QString::fromLatin1(long_name));
 }
 
 // The file's lines go into the widget while the file is still parsed: an

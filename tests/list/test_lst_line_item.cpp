@@ -8,6 +8,8 @@
 #include <QtTest>
 
 #include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +25,7 @@ private slots:
     void text_set_later();
     void arena_keeps_live_objects_apart();
     void released_memory_is_poisoned();
+    void unused_end_of_a_block_stays_out_of_memory();
 };
 
 void TestLstLineItem::text_as_given_data()
@@ -142,5 +145,35 @@ void TestLstLineItem::released_memory_is_poisoned()
 #endif
 }
 
+// A list's last block is resident only about as far as it holds objects.
+void TestLstLineItem::unused_end_of_a_block_stays_out_of_memory()
+{
+    block_arena::trim(0);
+    const std::uintptr_t block_size = std::uintptr_t(1) << 20;
+    auto block_of = [&](const void *memory) { return reinterpret_cast<std::uintptr_t>(memory) & ~(block_size - 1); };
+    std::vector<void *> objects{block_arena::allocate(1000)};
+    // Past the block in use, which may be an old one, to a new one.
+    while (block_of(objects.back()) == block_of(objects.front()))
+        objects.push_back(block_arena::allocate(1000));
+    const std::uintptr_t block = block_of(objects.back());
+    for (int i = 0; i < 200; ++i) {
+        objects.push_back(block_arena::allocate(1000));
+        std::memset(objects.back(), 1, 1000);
+    }
+    QCOMPARE(block_of(objects.back()), block);
+    const long page = sysconf(_SC_PAGESIZE);
+    auto resident = [&](std::uintptr_t offset) {
+        unsigned char in_memory = 0;
+        const int result = mincore(reinterpret_cast<void *>(block + offset), std::size_t(page), &in_memory);
+        return result == 0 && (in_memory & 1) != 0;
+    };
+    QVERIFY(resident(100 * 1024));
+    QVERIFY(!resident(block_size / 2));
+    QVERIFY(!resident(block_size - std::uintptr_t(page)));
+    for (void *memory : objects)
+        block_arena::release(memory);
+}
+
 QTEST_MAIN(TestLstLineItem)
+
 #include "test_lst_line_item.moc"
