@@ -27,12 +27,13 @@ struct BlockHeader
 {
     std::size_t live;        // objects not yet released
     BlockHeader *next_spare; // while empty and not in use
+    std::ptrdiff_t resident; // bytes from the start made resident so far
 };
 
 // The pages of the current block are made resident this far ahead at a time:
-// one call instead of a page fault every few dozen objects, without the
-// unused end of a list's last block.
-constexpr std::ptrdiff_t populated_step = 128 * 1024;
+// one call instead of a page fault every few dozen objects, and a list's
+// last block is resident only about as far as it holds objects.
+constexpr std::ptrdiff_t populated_step = 32 * 1024;
 
 char *current_block = nullptr;
 char *next_free = nullptr;
@@ -54,6 +55,7 @@ char *map_block()
         munmap(reinterpret_cast<void *>(aligned + block_size), tail);
     auto *block = reinterpret_cast<char *>(aligned);
     reinterpret_cast<BlockHeader *>(block)->live = 0;
+    reinterpret_cast<BlockHeader *>(block)->resident = 0;
     ASAN_POISON_MEMORY_REGION(block + sizeof(BlockHeader), block_size - sizeof(BlockHeader));
     return block;
 }
@@ -66,6 +68,7 @@ void populate_through(const char *end)
     char *const target = std::min(current_block + block_size, populated_end + steps * populated_step);
     madvise(populated_end, std::size_t(target - populated_end), MADV_POPULATE_WRITE);
     populated_end = target;
+    reinterpret_cast<BlockHeader *>(current_block)->resident = target - current_block;
 }
 
 BlockHeader *header_of(void *memory)
@@ -92,7 +95,7 @@ void *allocate(std::size_t bytes)
     if (!current_block || next_free + taken > current_block + block_size) {
         current_block = take_block();
         next_free = current_block + sizeof(BlockHeader);
-        populated_end = current_block;
+        populated_end = current_block + reinterpret_cast<BlockHeader *>(current_block)->resident;
     }
     if (next_free + taken > populated_end)
         populate_through(next_free + taken);

@@ -13,7 +13,7 @@
 
 // Memory for the small objects a catalogue brings by the hundred thousand:
 // its records and its list lines. They are carved one after another from
-// blocks of 1 MiB whose pages the kernel maps in 128 KiB at a time, ahead of
+// blocks of 1 MiB whose pages the kernel maps 32 KiB at a time, ahead of
 // the objects, instead of one heap allocation each (with its header and
 // rounding) and a page fault every few dozen objects. A block whose last
 // object is released is kept for the next list, as fresh memory costs far
