@@ -17,10 +17,13 @@ void LinkWindowFixture::initTestCase()
 {
     QVERIFY(set_up_as_program("[link]\ndefault_password=" + default_password
                               + "\npreset_host_1=127.0.0.1:1\npreset_host_2=127.0.0.1:2\npreset_host_3=127.0.0.1:3\n"));
-    // The link tests watch reply messages come and go, several per test:
-    // shorter than the other windows' tests need them.
+    // Every test sets a host and waits for its first poll, and several watch
+    // reply messages come and go or the marker tick: shorter than the other
+    // windows' tests need them.
     ZOR_durations shortened = test_durations();
-    shortened.reply_message_ms = 100;
+    shortened.poll_after_host_ms = 1;
+    shortened.reply_message_ms = 50;
+    shortened.view_tick_ms = 50;
     set_durations(shortened);
 }
 
