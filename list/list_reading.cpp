@@ -54,9 +54,9 @@ void ZOR_list_reading::cancel()
 
 void ZOR_list_reading::hand_records_to(QList<ZOR_object *> &list)
 {
-    if (!records_complete)
+    // A reading that ended unread holds no records any more.
+    if (!ended)
         return;
-    records_complete = false;
     if (list.isEmpty())
         list.swap(records);
     else
@@ -166,7 +166,6 @@ void ZOR_list_reading::make_slice()
     // Not before every line is parsed and the worker has let go of the
     // file, however the slices ended.
     if (shared.parsed == count && watcher.isFinished()) {
-        records_complete = true;
         finish(true, QString());
         return;
     }

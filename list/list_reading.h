@@ -68,10 +68,10 @@ private:
     QListWidget *list;
     int lines_put = 0;
     // One place per line from lines_ready() on, the first records_made of
-    // them filled; complete once the reading has ended read.
+    // them filled; complete once the reading has ended read, empty once it
+    // has ended otherwise.
     QList<ZOR_object *> records;
     int records_made = 0;     // told to the worker a chunk at a time
-    bool records_complete = false;
     bool lines_known = false;
     bool lines_laid_out = false;
     bool slices_running = false;
