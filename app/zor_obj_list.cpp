@@ -211,6 +211,7 @@ void ZOR_Obj_List::on_actionQuit_triggered()
 
 void ZOR_Obj_List::quit_at_once()
 {
+    list_window->finish_saving();
     if (list_window->has_unsaved_edits())
         list_window->write_recovery_file(recovery_file_path());
     quit_confirmed = true;
@@ -227,6 +228,8 @@ void ZOR_Obj_List::closeEvent(QCloseEvent *event)
 
 bool ZOR_Obj_List::list_may_go()
 {
+    // A save under way decides whether anything is left unsaved.
+    list_window->finish_saving();
     if (!list_window->has_unsaved_edits())
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(

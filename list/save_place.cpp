@@ -5,15 +5,24 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-QString proposed_save_path(const QString &last_file, const QString &documents_folder,
+QString proposed_save_path(const QString &last_file, const QStringList &other_folders,
                            const std::function<bool(const QString &folder)> &writable)
 {
     if (last_file.isEmpty())
         return QString();
     const QFileInfo file(last_file);
-    if (writable(file.absolutePath()) || documents_folder.isEmpty())
+    if (writable(file.absolutePath()))
         return last_file;
-    return QDir(documents_folder).filePath(file.fileName());
+    for (const QString &folder : other_folders)
+        if (!folder.isEmpty() && writable(folder))
+            return QDir(folder).filePath(file.fileName());
+    return last_file;
+}
+
+bool writable_folder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
 }
 
 bool save_bytes(const QString &path, const QByteArray &bytes, QString *reason)

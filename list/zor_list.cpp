@@ -8,6 +8,7 @@
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
 #include "list/list_reading.h"
+#include "list/list_save.h"
 #include "list/lst_line_item.h"
 #include "list/save_place.h"
 #include "plan/plan_texts.h"
@@ -29,16 +30,7 @@
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTextCodec>
-#include <QThreadPool>
-#include <QtConcurrent>
-
-namespace {
-
-// The window's thread does long work in slices this long, the event loop
-// running between them.
-constexpr int slice_ms = 15;
-
-} // namespace
+#include <QFutureWatcher>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
@@ -400,8 +392,10 @@ void ZOR_list::save_list()
     dialog.setNameFilters({QStringLiteral(".lst(*.lst)"), tr("All files(*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("lst"));
     const QString proposed = proposed_save_path(
-        last_file, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        [](const QString &folder) { return QFileInfo(folder).isWritable(); });
+        last_file,
+        {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+         QStandardPaths::writableLocation(QStandardPaths::HomeLocation)},
+        writable_folder);
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -422,59 +416,77 @@ void ZOR_list::take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) co
 {
     QElapsedTimer slice;
     slice.start();
-    for (int row = snapshot.count(); row < snapshot.rows() && (slice_ms < 0 || row % 1024 != 0 || slice.elapsed() < slice_ms); ++row)
-        snapshot.add(ui->zor_obj_lst->item(row));
+    for (int step = 1; !snapshot.complete(); ++step) {
+        snapshot.add(ui->zor_obj_lst->item(snapshot.count()));
+        if (slice_ms >= 0 && step % 1024 == 0 && slice.elapsed() >= slice_ms)
+            return;
+    }
 }
 
-// A change of the list waits for the snapshot of a save asked for earlier.
+// A change of the list, or another save, waits for the snapshot of a save
+// asked for earlier.
 void ZOR_list::settle_snapshot()
 {
-    if (snapshot_under_way)
-        take_snapshot_rows(*snapshot_under_way, -1);
+    if (!snapshot_under_way)
+        return;
+    take_snapshot_rows(snapshot_under_way->snapshot, -1);
+    snapshot_under_way->rows_added();
+    snapshot_under_way = nullptr;
 }
-
-namespace {
-
-// Saves run one after another, in the order they were asked for.
-QThreadPool &save_queue()
-{
-    static QThreadPool pool;
-    pool.setMaxThreadCount(1);
-    return pool;
-}
-
-} // namespace
 
 bool ZOR_list::write_file(const QString &path)
 {
     // The snapshot of a million lines takes longer than a pause may last
     // (most of it spent on fresh memory), so it is taken in slices with the
-    // event loop running between them; a change of the list meanwhile first
-    // completes it. The worker then builds the text, encodes and writes it.
+    // event loop running between them; a change of the list or another save
+    // meanwhile first completes it. The worker then builds the text, encodes
+    // and writes it, after every save asked for earlier.
     settle_snapshot();
-    const int edits_then = edits;
-    ZOR_lines_snapshot snapshot(objects->size());
-    snapshot_under_way = &snapshot;
-    for (take_snapshot_rows(snapshot, slice_ms); !snapshot.complete(); take_snapshot_rows(snapshot, slice_ms))
-        QCoreApplication::processEvents();
-    snapshot_under_way = nullptr;
-    QString reason;
+    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, objects->size(), edits);
+    saves.append(save);
     QFutureWatcher<bool> saving;
-    QEventLoop loop;
-    connect(&saving, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
-    saving.setFuture(QtConcurrent::run(&save_queue(), [&snapshot, &path, &reason] {
-        mark_worker_heap();
-        return save_bytes(path, QTextCodec::codecForLocale()->fromUnicode(snapshot.text()), &reason);
-    }));
-    loop.exec();
-    if (saving.result()) {
-        last_file = path;
-        // Edits made while it was written are still unsaved.
-        unsaved = unsaved && edits != edits_then;
-        return true;
+    connect(&saving, &QFutureWatcher<bool>::finished, this, &ZOR_list::apply_written_saves);
+    saving.setFuture(save->future());
+    snapshot_under_way = save.get();
+    while (snapshot_under_way == save.get()) {
+        take_snapshot_rows(save->snapshot, durations().reading_slice_ms);
+        if (save->snapshot.complete())
+            settle_snapshot();
+        else
+            QCoreApplication::processEvents();
     }
-    report_file_error(tr("Cannot save the objects list"), path, reason);
-    return false;
+    if (saves.contains(save)) {
+        QEventLoop loop;
+        connect(&saving, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        // The loop ends at once when the program is quitting.
+        finish_saving();
+    }
+    return save->succeeded();
+}
+
+void ZOR_list::finish_saving()
+{
+    settle_snapshot();
+    for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
+        save->future().waitForFinished();
+    apply_written_saves();
+}
+
+// The list's saved state and remembered file follow the saves in the order
+// they were asked for, whichever of their callers returns first.
+void ZOR_list::apply_written_saves()
+{
+    while (!saves.isEmpty() && saves.first()->written()) {
+        const std::shared_ptr<ZOR_list_save> save = saves.takeFirst();
+        if (save->succeeded()) {
+            last_file = save->path;
+            // Edits made while it was written are still unsaved.
+            unsaved = unsaved && edits != save->edits_then;
+        } else {
+            report_file_error(tr("Cannot save the objects list"), save->path, save->reason());
+        }
+    }
 }
 
 bool ZOR_list::write_recovery_file(const QString &path)

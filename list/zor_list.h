@@ -7,8 +7,11 @@
 #include <QStringView>
 #include <QVector>
 
+#include <memory>
+
 class QListWidgetItem;
 class ZOR_lines_snapshot;
+class ZOR_list_save;
 class QProgressBar;
 class ZOR_list_reading;
 class ZOR_object;
@@ -54,9 +57,13 @@ public:
     // was cancelled.
     bool read_file(const QString &path);
     // The lines as they are now, written by a worker while the window's
-    // event loop runs on (saves run one after another); a failure is
+    // event loop runs on; files are written, and the list's saved state
+    // follows them, in the order the saves were asked for. A failure is
     // reported to the observer and false returned.
     bool write_file(const QString &path);
+    // Completes every save asked for, waiting for its file; the unsaved
+    // state is then that of the last one.
+    void finish_saving();
 
     QString last_file_name() const { return last_file; }
 
@@ -101,6 +108,7 @@ private:
     QByteArray list_bytes() const;
     void take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) const;
     void settle_snapshot();
+    void apply_written_saves();
 
     Ui::ZOR_list *ui;
     ZOR_sky *sky = nullptr;
@@ -116,6 +124,8 @@ private:
     bool last_read_ok = false;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
-    // A save's snapshot being taken in slices.
-    ZOR_lines_snapshot *snapshot_under_way = nullptr;
+    // The save whose snapshot is being taken in slices, and every save asked
+    // for whose outcome the list has not taken yet, oldest first.
+    ZOR_list_save *snapshot_under_way = nullptr;
+    QList<std::shared_ptr<ZOR_list_save>> saves;
 };

@@ -6,6 +6,7 @@
 
 #include "gui/screen_place.h"
 #include "list/save_place.h"
+#include "base/durations.h"
 
 #include "main_window_driver.h"
 #include "modal_box_closer.h"
@@ -44,6 +45,8 @@ private slots:
     void closing_the_window_asks_too();
     void unsaved_follows_the_list();
     void terminal_signal_keeps_unsaved_list();
+    void quit_while_a_save_is_under_way_data();
+    void quit_while_a_save_is_under_way();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -430,6 +433,55 @@ void TestMenuCommands::unsaved_follows_the_list()
     QVERIFY(!list->write_file(folder.filePath(QStringLiteral("no/such/folder/b.lst"))));
     QVERIFY(closer.seen);
     QVERIFY(list->has_unsaved_edits());
+}
+
+void TestMenuCommands::quit_while_a_save_is_under_way_data()
+{
+    QTest::addColumn<bool>("by_signal");
+    QTest::newRow("File > Quit") << false;
+    QTest::newRow("terminal signal") << true;
+}
+
+// A Quit while a save's snapshot is being taken lets the save finish first:
+// the file holds the edited list, and nothing is asked or kept for recovery.
+void TestMenuCommands::quit_while_a_save_is_under_way()
+{
+    QFETCH(bool, by_signal);
+    ZOR_durations shortened = test_durations();
+    shortened.reading_slice_ms = 0;   // a pause after every 1024 lines
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    auto *list = static_cast<ZOR_list *>(top_level("ZOR_list"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("many.lst"));
+    QByteArray contents;
+    for (int i = 0; i < 10000; ++i)
+        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
+    QVERIFY(save_bytes(path, contents, nullptr));
+    QVERIFY(list->read_file(path));
+    trigger("actionInsert_Comment");
+    const QStringList edited = lines();
+    QFile::remove(recovery_file_path());
+
+    ModalBoxCloser closer;
+    closer.arm(0, QMessageBox::Discard);
+    bool quit_meanwhile = false;
+    QTimer::singleShot(0, [&] {
+        quit_meanwhile = true;
+        if (by_signal)
+            window->quit_at_once();
+        else
+            trigger("actionQuit");
+    });
+    QVERIFY(list->write_file(path));
+    QVERIFY(quit_meanwhile);
+    QVERIFY(!closer.seen);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!list->has_unsaved_edits());
+    QVERIFY(!QFile::exists(recovery_file_path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (edited.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 // SIGTERM quits at once; the unsaved list goes into the recovery file

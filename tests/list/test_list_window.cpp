@@ -76,6 +76,8 @@ private slots:
     void readings_queue_and_clear_cancels();
     void memory_comes_back_after_clear();
     void save_runs_while_the_list_is_used();
+    void saves_land_in_the_order_asked_data();
+    void saves_land_in_the_order_asked();
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
 
@@ -881,6 +883,73 @@ void TestListWindow::save_runs_while_the_list_is_used()
     QVERIFY(file.readAll() == contents);
     QVERIFY(window->has_unsaved_edits());
     QCOMPARE(list()->item(0)->text(), QStringLiteral("# added while saving"));
+}
+
+// Whatever happens while a save's snapshot is taken, the files are written
+// in the order the saves were asked for, and the list's saved state and
+// remembered file follow the last of them.
+void TestListWindow::saves_land_in_the_order_asked_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("an edit and a save to the same file") << "save same";
+    QTest::newRow("an edit and a save to another file") << "save other";
+    QTest::newRow("clear") << "clear";
+    QTest::newRow("a file read") << "read";
+}
+
+void TestListWindow::saves_land_in_the_order_asked()
+{
+    QFETCH(QString, meanwhile);
+    // A slice of no time pauses the snapshot after every 1024 lines.
+    ZOR_durations shortened = test_durations();
+    shortened.reading_slice_ms = 0;
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    const QByteArray contents = catalogue(20000);
+    QVERIFY(window->read_file(write_file(contents)));
+    const QByteArray edited = "# added while saving\n" + contents;
+    const QString first = dir->filePath(QStringLiteral("first.lst"));
+    const QString other = dir->filePath(QStringLiteral("other.lst"));
+    const QString more = write_file(sample);
+
+    bool paused = false;
+    QTimer::singleShot(0, [&] {
+        paused = true;
+        if (meanwhile.startsWith(QStringLiteral("save"))) {
+            window->insert_comment(0, QStringLiteral("added while saving"));
+            QVERIFY(window->write_file(meanwhile == QStringLiteral("save same") ? first : other));
+        } else if (meanwhile == QStringLiteral("clear")) {
+            window->on_zor_clr_lst_btn_clicked();
+        } else {
+            QVERIFY(window->start_reading(more));
+        }
+    });
+    QVERIFY(window->write_file(first));
+    QVERIFY(paused);
+    QVERIFY(wait_until([&] { return !window->reading_under_way(); }));
+
+    const auto file = [](const QString &path) {
+        QFile saved(path);
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray("(missing)");
+    };
+    if (meanwhile == QStringLiteral("save same")) {
+        QCOMPARE(file(first), edited);
+        QCOMPARE(window->last_file_name(), first);
+        QVERIFY(!window->has_unsaved_edits());
+    } else if (meanwhile == QStringLiteral("save other")) {
+        QCOMPARE(file(first), contents);
+        QCOMPARE(file(other), edited);
+        QCOMPARE(window->last_file_name(), other);
+        QVERIFY(!window->has_unsaved_edits());
+    } else if (meanwhile == QStringLiteral("clear")) {
+        QCOMPARE(file(first), contents);
+        QVERIFY(lines().isEmpty());
+        QVERIFY(!window->has_unsaved_edits());
+    } else {
+        QCOMPARE(file(first), contents);
+        QCOMPARE(lines().size(), 20000 + int(sample.count('\n')));
+        QVERIFY(window->has_unsaved_edits());
+    }
 }
 
 void TestListWindow::memory_comes_back_after_clear()

@@ -10,6 +10,7 @@ class TestLstFormat : public QObject
 private slots:
     void save_place_data();
     void save_place();
+    void writable_folders();
     void object_line_test_data();
     void object_line_test();
     void parse_data();
@@ -202,27 +203,38 @@ void TestLstFormat::written_lines_read_back()
 void TestLstFormat::save_place_data()
 {
     QTest::addColumn<QString>("last_file");
-    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QStringList>("writable");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("own folder") << "/home/obs/tonight.lst" << true << "/home/obs/tonight.lst";
+    const QString sample = QStringLiteral("/usr/share/doc/zor-obj-list/examples/bright_stars.lst");
+    QTest::newRow("own folder") << "/home/obs/tonight.lst" << QStringList{"/home/obs", "/home/obs/Documents"}
+                                << "/home/obs/tonight.lst";
     QTest::newRow("sample from the documentation")
-        << "/usr/share/doc/zor-obj-list/examples/bright_stars.lst" << false << "/home/obs/Documents/bright_stars.lst";
-    QTest::newRow("nothing read or saved yet") << "" << false << "";
+        << sample << QStringList{"/home/obs", "/home/obs/Documents"} << "/home/obs/Documents/bright_stars.lst";
+    QTest::newRow("sample, on an account without documents folder")
+        << sample << QStringList{"/home/obs"} << "/home/obs/bright_stars.lst";
+    QTest::newRow("no folder writable") << sample << QStringList() << sample;
+    QTest::newRow("nothing read or saved yet") << "" << QStringList{"/home/obs"} << "";
 }
 
 void TestLstFormat::save_place()
 {
     QFETCH(QString, last_file);
-    QFETCH(bool, writable);
+    QFETCH(QStringList, writable);
     QFETCH(QString, proposed);
-    QString asked;
-    const QString path = proposed_save_path(last_file, QStringLiteral("/home/obs/Documents"), [&](const QString &folder) {
-        asked = folder;
-        return writable;
-    });
+    const QString path = proposed_save_path(last_file, {QStringLiteral("/home/obs/Documents"), QStringLiteral("/home/obs")},
+                                            [&](const QString &folder) { return writable.contains(folder); });
     QCOMPARE(path, proposed);
-    if (!last_file.isEmpty())
-        QCOMPARE(asked, QFileInfo(last_file).absolutePath());
+}
+
+// A fresh account has a home but no documents folder yet.
+void TestLstFormat::writable_folders()
+{
+    QTemporaryDir home;
+    QVERIFY(writable_folder(home.path()));
+    QVERIFY(!writable_folder(QDir(home.path()).filePath(QStringLiteral("Documents"))));
+    const QString file = QDir(home.path()).filePath(QStringLiteral("a.lst"));
+    QVERIFY(save_bytes(file, "x\n", nullptr));
+    QVERIFY(!writable_folder(file));
 }
 
 QTEST_APPLESS_MAIN(TestLstFormat)
