@@ -117,7 +117,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     write_out_line(QStringLiteral("ZOR_Obj_List start ") + now_text());
     write_out_line(QStringLiteral("stime=") + QString::fromLatin1(format_hms(local_sidereal_time)));
 
-    // From here on the sky view draws the telescope, at A = 0, Z = 0 until the first reply.
+    // From here on the sky view draws the list; the telescope once a reply places it.
     telescope->invalid = false;
     offer_recovered_list();
 }

@@ -88,6 +88,7 @@ int main(int argc, char *argv[])
         ZOR_sky sky_many(nullptr, &many, &telescope);
         ZOR_sky sky_one(nullptr, &one, &telescope);
         for (ZOR_sky *sky : {&sky_many, &sky_one}) {
+            sky->telescope_position_reported();
             sky->set_view_zor(true);
             sky->set_az_grid(!ha);
             sky->resize(550, 550);

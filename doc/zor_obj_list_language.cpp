@@ -77,7 +77,9 @@ void ZOR_Obj_List::on_actionNatLang_triggered(bool checked)
 
     // Re-translation is explicit, window by window.
     ui->retranslateUi(this);
-    ui->zor_level_lab->setText(tr("Passwd Level = %1 ").arg(passwd_level, 0, 10, QLatin1Char(' ')));
+    // Level 0 is no level at all: the label keeps the "?" just set.
+    if (passwd_level > 0)
+        ui->zor_level_lab->setText(tr("Passwd Level = %1 ").arg(passwd_level, 0, 10, QLatin1Char(' ')));
     list_window->retranslate();
     sky_window->retranslateUi();
     plan_window->retranslateUi();

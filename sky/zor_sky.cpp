@@ -321,7 +321,8 @@ void ZOR_sky::paintEvent(QPaintEvent *event)
 
     const int pen_width = s >= 450 ? 2 : 1;
     pen_a.setWidth(2);
-    draw_telescope(painter, pen_b, m, pen_width);
+    if (telescope_reported)
+        draw_telescope(painter, pen_b, m, pen_width);
     draw_selection(painter, pen_a, pen_b, m, pen_width);
 }
 
@@ -520,6 +521,11 @@ void ZOR_sky::follow_list()
     if (telescope->invalid || local_sidereal_time < 0)
         return;
     update();
+}
+
+void ZOR_sky::telescope_position_reported()
+{
+    telescope_reported = true;
 }
 
 void ZOR_sky::telescope_moved()

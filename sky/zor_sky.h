@@ -56,6 +56,9 @@ public:
     void select_row(int row);
     void list_changed();
     void telescope_moved();
+    // A state reply has given the telescope's position: its mark is drawn
+    // from now on, never before (the record's A and Z mean nothing until then).
+    void telescope_position_reported();
 
     // Index of the selected line, -1 for none.
     int selected_row() const { return selected; }
@@ -115,6 +118,7 @@ private:
     QList<ZOR_object *> *objects;
     int selected = -1;
     ZOR_object *telescope;
+    bool telescope_reported = false;
     bool all_sky = false;
     bool view_zor = true;
     bool az_grid = false;

@@ -169,6 +169,8 @@ void ZOR_Obj_List::zor_get_finish()
             target = ZOR_status_fields::Target{telescope->ra_sec, telescope->decl_arcsec};
         status_fields->state_reply(state_ok, tel_mode, target);
         telescope->invalid = false;
+        if (state.a_arcsec || state.z_arcsec)
+            sky_window->telescope_position_reported();
         sky_window->telescope_moved();
         plan_window->telescope_moved(state_ok);
         if (get_from_timer) {

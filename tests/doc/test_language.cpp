@@ -124,8 +124,8 @@ void TestLanguage::switch_there_and_back()
     if (russian_texts) {
         QCOMPARE(text_of("zor_get_btn"), QStringLiteral("Взять из ZOR"));
         QCOMPARE(window->findChild<QMenu *>(QStringLiteral("menuFile"))->title(), QStringLiteral("Файл"));
-        // The level is put back in the new language, never "?".
-        QCOMPARE(text_of("zor_level_lab"), QStringLiteral("Уровень пароля = 0 "));
+        // No level was reported: "?" in the new language, not a level 0.
+        QCOMPARE(text_of("zor_level_lab"), QStringLiteral("Уровень пароля = ? "));
         QCOMPARE(top_level("ZOR_list")->findChild<QPushButton *>(QStringLiteral("zor_get_lst_btn"))->text(),
                  QStringLiteral("Читать .lst"));
         QCOMPARE(top_level("ZOR_sky")->windowTitle(), QStringLiteral("Небо ZOR"));
@@ -139,7 +139,7 @@ void TestLanguage::switch_there_and_back()
         QVERIFY(about.startsWith(QStringLiteral("\nZOR_Obj_List")) || about.contains(QStringLiteral("ZOR_Obj_List\n")));
     } else {
         QCOMPARE(text_of("zor_get_btn"), QStringLiteral("Get from ZOR"));
-        QCOMPARE(text_of("zor_level_lab"), QStringLiteral("Passwd Level = 0 "));
+        QCOMPARE(text_of("zor_level_lab"), QStringLiteral("Passwd Level = ? "));
     }
     // Fixed texts stay as they are.
     QCOMPARE(window->findChild<QAction *>(QStringLiteral("actionViewZOR"))->toolTip(),
@@ -147,7 +147,7 @@ void TestLanguage::switch_there_and_back()
 
     // Back to English: nothing is printed.
     QCOMPARE(trigger_switch(), QStringList());
-    check_english(QStringLiteral("Passwd Level = 0 "));
+    check_english(QStringLiteral("Passwd Level = ? "));
 
     // Again: once Russian stood in, it is tried directly; with no translation
     // at all (here the system language is Russian) the same attempts repeat.

@@ -124,6 +124,7 @@ private slots:
     void select_row_clamps();
     void list_changed_clamps();
     void telescope_moved_on_empty_list();
+    void telescope_drawn_once_reported();
     void long_list_placed_away();
 
 private:
@@ -141,6 +142,7 @@ void TestSky::init()
     telescope.a_arcsec = 45 * degree;
     telescope.z_arcsec = 40 * degree;
     sky.reset(new ZOR_sky(nullptr, &objects, &telescope));
+    sky->telescope_position_reported();
     sky->set_view_zor(true);
     sky->set_az_grid(true);
 }
@@ -321,6 +323,27 @@ void TestSky::rendered_features()
         for (int x = 5; x < 60; ++x)
             text_pixels += dark(image.pixel(x, y));
     QVERIFY2(text_pixels > 50, qPrintable(QString::number(text_pixels)));
+}
+
+// Before any state reply the telescope record holds no position: the list
+// is drawn, the telescope is not (not at the zenith, where A = Z = 0 puts it).
+void TestSky::telescope_drawn_once_reported()
+{
+    telescope.a_arcsec = telescope.z_arcsec = 0;
+    objects << object_at(5, 33, QStringLiteral("Target"));
+    ZOR_sky fresh(nullptr, &objects, &telescope);
+    fresh.set_view_zor(true);
+    fresh.resize(550, 550);
+    const auto marker_drawn = [&] {
+        const QImage image = render(fresh);
+        const QPoint zenith = az_to_pixel(550, false, 0, 0);
+        const QColor ring(image.pixel(zenith.x() + 12, zenith.y()));
+        return ring.red() > 200 && ring.green() < 50;
+    };
+    QVERIFY(!marker_drawn());
+    QVERIFY(objects.first()->sky_x >= 0);
+    fresh.telescope_position_reported();
+    QVERIFY(marker_drawn());
 }
 
 // Under night vision: a dark disc, red lines and marks, the telescope and the
@@ -708,6 +731,7 @@ void TestSky::long_list_placed_away()
     QPoint first_pixel;
     {
         ZOR_sky short_list(nullptr, &few, &telescope);
+        short_list.telescope_position_reported();
         short_list.set_view_zor(true);
         short_list.set_az_grid(true);
         short_list.resize(550, 550);

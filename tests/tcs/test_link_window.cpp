@@ -88,6 +88,10 @@ void TestLinkWindow::level_unlocks_commands()
         QCOMPARE(widget->isEnabled(), button.second);
         QCOMPARE(widget->styleSheet(), button.second ? QStringLiteral("color: black;") : QStringLiteral("color: gray;"));
     }
+    // A reported level outlives a switch of language and back.
+    child<QAction>("actionNatLang")->trigger();
+    child<QAction>("actionNatLang")->trigger();
+    QCOMPARE(child<QLabel>("zor_level_lab")->text(), QStringLiteral("Passwd Level = %1 ").arg(level));
 }
 
 void TestLinkWindow::same_level_twice_changes_nothing()
