@@ -100,7 +100,8 @@ void ZOR_Obj_List::release_reply(QNetworkReply *&reply)
 
 QString ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetworkReply *reply)
 {
-    const QString text = link_error_text(reply);
+    // The error text may quote the web service's own words.
+    const QString text = escaped_controls(link_error_text(reply));
     write_err_line(QStringLiteral("ZOR read error ") + QString::number(int(code)) + QLatin1Char(' ') + text);
     ui->statusbar->showMessage(text);
     status_fields->request_failed();
@@ -241,7 +242,7 @@ void ZOR_Obj_List::show_state_ok(bool was_ok)
     if (tel_mode != shown_mode) {
         if (const auto colors = mode_colors(tel_mode))
             show_mode_colors(*colors);
-        ui->zor_state_lab->setText(tel_mode);
+        ui->zor_state_lab->setText(escaped_controls(tel_mode));
         shown_mode = tel_mode;
     }
     if (want_coords) {
@@ -325,7 +326,7 @@ void ZOR_Obj_List::zor_view_timer()
 
 void ZOR_Obj_List::show_reply_message(QString text)
 {
-    ui->statusbar->showMessage(text);
+    ui->statusbar->showMessage(escaped_controls(text));
     stat_msg.clear();
     QTimer::singleShot(durations().reply_message_ms, this, &ZOR_Obj_List::zor_show_stat_msg);
 }

@@ -2,6 +2,7 @@
 #include "tcs/link_request.h"
 #include "tcs/mode_policy.h"
 #include "tcs/password_mask.h"
+#include "base/diagnostics.h"
 
 #include <QColor>
 #include <QtTest>
@@ -39,6 +40,8 @@ private slots:
     void mode_table();
     void moving_data();
     void moving();
+    void control_characters_escaped_data();
+    void control_characters_escaped();
 };
 
 void TestLinkProtocol::web_host_data()
@@ -491,6 +494,28 @@ void TestLinkProtocol::moving()
     QFETCH(double, vz);
     QFETCH(bool, moving);
     QCOMPARE(telescope_moving(mode, va, vz), moving);
+}
+
+// Reply text written to the terminal or shown: no control character gets
+// through, everything else stays as it came.
+void TestLinkProtocol::control_characters_escaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "State=Ok Telescope tracks" << "State=Ok Telescope tracks";
+    QTest::newRow("tab and non-Latin kept") << QString::fromUtf8("a\tб ★") << QString::fromUtf8("a\tб ★");
+    QTest::newRow("terminal title") << "\x1b]0;owned\x07State" << "\\x1b]0;owned\\x07State";
+    QTest::newRow("clear screen, colours") << "\x1b[2J\x1b[31mred" << "\\x1b[2J\\x1b[31mred";
+    QTest::newRow("line ends inside") << "one\rtwo\nthree" << "one\\x0dtwo\\x0athree";
+    QTest::newRow("NUL, DEL, C1") << QString::fromUtf16(u"a\u0000b\u007fc\u009bd", 7)
+                                  << "a\\x00b\\x7fc\\x9bd";
+}
+
+void TestLinkProtocol::control_characters_escaped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, escaped);
+    QCOMPARE(escaped_controls(text), escaped);
 }
 
 QTEST_GUILESS_MAIN(TestLinkProtocol)

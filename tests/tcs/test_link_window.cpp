@@ -124,10 +124,12 @@ void TestLinkWindow::mode_colours()
 void TestLinkWindow::not_ok_reply_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown");   // in the status bar, and as written to standard output
     QTest::newRow("wrong password text") << QByteArray("Bad password\nLevel=4\n") << "Bad password";
     QTest::newRow("State with a blank") << QByteArray("State= Ok\nLevel=4\n") << "State= Ok";
-    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\x7f\nmore") << QString::fromUtf8("\x01\x02garbage\x7f");
+    QTest::newRow("garbage") << QByteArray("\x01\x02garbage\x7f\nmore") << "\\x01\\x02garbage\\x7f";
+    QTest::newRow("terminal title and clear screen")
+        << QByteArray("\x1b]0;owned\x07\x1b[2JState=Err\r\nLevel=4\n") << "\\x1b]0;owned\\x07\\x1b[2JState=Err";
     QTest::newRow("empty body") << QByteArray() << "State=Err";
 }
 
@@ -149,6 +151,8 @@ void TestLinkWindow::not_ok_reply()
     // The first not-Ok reply after an Ok one is logged with the clock's sidereal time.
     const QByteArray out = driver->out();
     QVERIFY2(out.contains("\nstime="), out.constData());
+    QVERIFY2(out.contains("\n" + shown.toUtf8() + "\n"), out.constData());
+    QVERIFY(!out.contains('\x1b'));
     QVERIFY(local_sidereal_time >= 0);
     // The message goes after about three seconds.
     QVERIFY(wait_until([&] { return status().isEmpty(); }, 4500));
