@@ -4,12 +4,14 @@
 
 #include "base/durations.h"
 #include "base/wall_clock.h"
+#include "gui/elided_label.h"
 #include "gui/night_vision.h"
 #include "plan/plan_texts.h"
 #include "plan/sky_clock.h"
 #include "tcs/mode_policy.h"
 
 #include <QCoreApplication>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -90,29 +92,44 @@ ZOR_status_field clock_difference_field(std::optional<double> offset)
 }
 
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)
-    : QObject(status_bar), age_label(new QLabel(status_bar)), zone_label(new QLabel(status_bar)),
-      clock_label(new QLabel(status_bar)), poll_timer(poll_timer)
+    : QObject(status_bar), area(new QWidget(status_bar)), message_label(new ZOR_elided_label(message_lines, area)),
+      age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(1, area)),
+      clock_label(new ZOR_elided_label(1, area)), poll_timer(poll_timer)
 {
+    area->setObjectName(QStringLiteral("zor_status_area"));
+    message_label->setObjectName(QStringLiteral("zor_message_lab"));
     age_label->setObjectName(QStringLiteral("zor_state_age_lab"));
     zone_label->setObjectName(QStringLiteral("zor_zone_exit_lab"));
     clock_label->setObjectName(QStringLiteral("zor_clock_lab"));
-    status_bar->addPermanentWidget(clock_label);
-    status_bar->addPermanentWidget(zone_label);
-    status_bar->addPermanentWidget(age_label);
+    // The age is short and comes first; the clock warning takes what is left.
+    age_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A field that goes keeps its room: nothing below it moves.
+    for (QLabel *field : {zone_label, clock_label}) {
+        QSizePolicy policy = field->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        field->setSizePolicy(policy);
+    }
+    auto *fields = new QHBoxLayout;
+    fields->setSpacing(6);
+    fields->addWidget(age_label);
+    fields->addWidget(clock_label, 1);
+    auto *rows = new QVBoxLayout(area);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addLayout(fields);
+    rows->addWidget(zone_label);
+    rows->addWidget(message_label);
+    // The area covers the whole bar, the bar's own drawing of the message
+    // included; its height never changes.
+    area->setAutoFillBackground(true);
+    area->setFixedHeight(area->minimumSizeHint().height());
+    status_bar->addPermanentWidget(area, 1);
     zone_label->hide();
     clock_label->hide();
     tick.setInterval(durations().status_tick_ms);
     connect(&tick, &QTimer::timeout, this, &ZOR_status_fields::refresh);
     tick.start();
-    message_room.setSingleShot(true);
-    message_room.setInterval(durations().message_room_ms);
-    connect(&message_room, &QTimer::timeout, this, &ZOR_status_fields::refresh);
-    connect(status_bar, &QStatusBar::messageChanged, this, [this](const QString &message) {
-        if (message.isEmpty())
-            return;
-        message_room.start();
-        refresh();
-    });
+    connect(status_bar, &QStatusBar::messageChanged, message_label, &QLabel::setText);
     refresh();
 }
 
@@ -147,13 +164,12 @@ void ZOR_status_fields::refresh()
 {
     const double now = wall_clock_now();
     show(age_label, state_age_field(last_good, down_since, now, poll_timer->interval()));
-    age_label->setVisible(!message_room.isActive());
     const ZOR_status_field clock = clock_difference_field(telescope_clock_offset());
     show(clock_label, clock);
-    clock_label->setVisible(!clock.text.isEmpty() && !message_room.isActive());
+    clock_label->setVisible(!clock.text.isEmpty());
     if (tracked && now < tracked_until) {
         show(zone_label, zone_exit_field(*tracked, now, tracked_until));
-        zone_label->setVisible(!message_room.isActive());
+        zone_label->show();
     } else {
         zone_label->hide();
         zone_label->clear();

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QLabel;
+class QWidget;
 class QStatusBar;
 
 // What a status field says, and whether it wants the observer's attention.
@@ -38,12 +39,15 @@ ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, d
 // reports it: a warning beyond 30 s, empty (no field) otherwise.
 ZOR_status_field clock_difference_field(std::optional<double> offset);
 
-// The two permanent fields at the right of the main window's status bar: the
-// age of the state (or since when the link is down) and, while the telescope
-// tracks a target it has reported, when that target leaves the zone. Both
-// are renewed every second from wall_clock_now(). Both step aside for 3 s
-// whenever a status message comes, so that the message can be read whole in
-// a narrow window.
+// The bottom of the main window: the fields that tell the age of the state
+// (or since when the link is down), whether the computer's clock differs
+// from the telescope's and, while the telescope tracks a target it has
+// reported, when that target leaves the zone; under them the status bar's
+// message. The fields are renewed every second from wall_clock_now(). Each
+// part has room of its own, of a height fixed from the start: a message is
+// shown whole in up to four lines for as long as it stands, a field too long
+// for its room is cut with an ellipsis and is its own tooltip, and nothing
+// of it ever changes the window's size.
 class ZOR_status_fields : public QObject
 {
     Q_OBJECT
@@ -67,12 +71,14 @@ public:
 private:
     void show(QLabel *label, const ZOR_status_field &field);
 
+    static constexpr int message_lines = 4;
+    QWidget *area;
+    QLabel *message_label;
     QLabel *age_label;
     QLabel *zone_label;
     QLabel *clock_label;
     const QTimer *poll_timer;
     QTimer tick;
-    QTimer message_room;
     std::optional<double> last_good;
     std::optional<double> down_since;
     // The tracked target's visibility over the day from its last report.

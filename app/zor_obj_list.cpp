@@ -83,7 +83,11 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     get_timer->setInterval(get_interval);
     get_from_timer = false;
     connect(get_timer, &QTimer::timeout, this, &ZOR_Obj_List::zor_get_timer);
+    const int plain_status_bar = ui->statusbar->sizeHint().height();
     status_fields = new ZOR_status_fields(ui->statusbar, get_timer);
+    // The status area is taller than a plain status bar: the window takes
+    // that height once, here, so that the form keeps all of its room.
+    resize(width(), height() + ui->statusbar->sizeHint().height() - plain_status_bar);
     new ZOR_message_history(ui->statusbar);
 
     send_reply = nullptr;

@@ -10,7 +10,6 @@ struct ZOR_durations
     int poll_after_failure_ms = 60000;  // polling resumes this long after a failed request
     int reply_message_ms = 3000;        // a reply's text stays in the status bar
     int status_tick_ms = 1000;          // the status fields are renewed
-    int message_room_ms = 3000;         // the zone field steps aside for a status message
     int plan_tick_ms = 60000;           // the visibility window's minute tick
     int reading_bar_ms = 300;           // a list file's reading shows its progress bar
     int reading_slice_ms = 15;          // the window's thread works on a reading at a time

@@ -383,7 +383,6 @@ void TestMainWindow::real_timer_durations_data()
     QTest::newRow("polling after a failure") << real.poll_after_failure_ms << 60000;
     QTest::newRow("a reply's message") << real.reply_message_ms << 3000;
     QTest::newRow("status field tick") << real.status_tick_ms << 1000;
-    QTest::newRow("status message room") << real.message_room_ms << 3000;
     QTest::newRow("visibility window tick") << real.plan_tick_ms << 60000;
     QTest::newRow("telescope marker tick") << real.view_tick_ms << 500;
     QTest::newRow("a reading's progress bar") << real.reading_bar_ms << 300;

@@ -4,6 +4,7 @@
 #include "astro/apparent.h"
 #include "astro/site.h"
 #include "base/wall_clock.h"
+#include "gui/elided_label.h"
 #include "plan/plan_texts.h"
 #include "plan/sky_clock.h"
 
@@ -69,6 +70,8 @@ private slots:
     void zone_exit_in_window_data();
     void zone_exit_in_window();
     void messages_readable();
+    void window_stays_put_data();
+    void window_stays_put();
     void clock_difference_data();
     void clock_difference();
     void clock_field_in_window();
@@ -302,8 +305,7 @@ void TestStatusFields::zone_exit_in_window()
         QVERIFY(zone_label()->text().isEmpty());
         return;
     }
-    // Setting the host put a message in the bar; the field waits its turn.
-    QVERIFY(wait_until([&] { return zone_label()->isVisible(); }, 4000));
+    QVERIFY(zone_label()->isVisible());
     // Sidereal hours to the exit, in solar seconds; the text may round to either side of a minute.
     const double exit = now + (exit_hour_angle - hour_angle) * hour / sidereal_seconds_per_solar_second;
     const auto text_for = [&](double at) {
@@ -313,10 +315,10 @@ void TestStatusFields::zone_exit_in_window()
              qPrintable(zone_label()->text() + QStringLiteral(" / ") + text_for(exit)));
     QCOMPARE(looks_warning(zone_label()), warning);
 
-    // A status message has the bar to itself for a while, then the field returns.
+    // A status message has room of its own: the field stays where it is.
     child<QStatusBar>("statusbar")->showMessage(QStringLiteral("Wrong or Empty R.A.!"));
-    QVERIFY(zone_label()->isHidden());
-    QVERIFY(wait_until([&] { return zone_label()->isVisible(); }, 4000));
+    QCOMPARE(child<QLabel>("zor_message_lab")->text(), QStringLiteral("Wrong or Empty R.A.!"));
+    QVERIFY(zone_label()->isVisible());
 
     // A later reply without the mode's target takes the field away.
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
@@ -324,24 +326,35 @@ void TestStatusFields::zone_exit_in_window()
 }
 
 QTEST_MAIN(TestStatusFields)
-// A message has the status bar to itself for a while, is the bar's tooltip
-// in full for as long as it shows, and stays in the bar's history with the
-// time it came.
+// A message is shown whole, beside the fields, for as long as it stands; it
+// is the bar's tooltip in full meanwhile, and stays in the bar's history with
+// the time it came.
 void TestStatusFields::messages_readable()
 {
     auto *bar = child<QStatusBar>("statusbar");
+    auto *message = child<ZOR_elided_label>("zor_message_lab");
     const QString host_text = QStringLiteral("ZOR TCS Web-host: 127.0.0.1:18471");
-    const QString refusal = QStringLiteral("Refused: Sirius (alf CMa) at Z = 86.2 deg, outside the working zone");
+    const QString notice = QCoreApplication::translate(
+        "ZOR_Obj_List", "A list not saved when the program was stopped can be read back: File > Read recovered list");
     now = local_instant(3, 12, 5);
     bar->showMessage(host_text);
     now = local_instant(3, 12, 9);
-    bar->showMessage(refusal);
-    QVERIFY(age_label()->isHidden());
-    QVERIFY(zone_label()->isHidden());
-    QCOMPARE(bar->toolTip(), refusal);
-    QVERIFY(wait_until([&] { return age_label()->isVisible(); }, 4000));
-    QCOMPARE(bar->currentMessage(), refusal);
-    QCOMPARE(bar->toolTip(), refusal);
+    bar->showMessage(notice);
+    QCOMPARE(message->text(), notice);
+    QVERIFY(message->isVisible());
+    QVERIFY(age_label()->isVisible());
+    QCOMPARE(bar->toolTip(), notice);
+    // The fields are renewed at every tick; the message stays whole.
+    auto *fields = bar->findChild<ZOR_status_fields *>();
+    for (int tick = 0; tick < 5; ++tick) {
+        now += 1;
+        fields->refresh();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->currentMessage(), notice);
+    QCOMPARE(message->text(), notice);
+    QVERIFY(message->shows_whole());
+    QCOMPARE(bar->toolTip(), notice);
 
     QStringList entries;
     QTimer::singleShot(0, bar, [&] {
@@ -354,10 +367,73 @@ void TestStatusFields::messages_readable()
     });
     emit bar->customContextMenuRequested(QPoint(5, 5));
     QVERIFY2(entries.size() >= 2, qPrintable(entries.join(QLatin1Char('|'))));
-    QCOMPARE(entries.mid(0, 2), (QStringList{QStringLiteral("03:12:09  ") + refusal, QStringLiteral("03:12:05  ") + host_text}));
+    QCOMPARE(entries.mid(0, 2), (QStringList{QStringLiteral("03:12:09  ") + notice, QStringLiteral("03:12:05  ") + host_text}));
 
     bar->clearMessage();
     QVERIFY(bar->toolTip().isEmpty());
+    QVERIFY(message->text().isEmpty());
+}
+
+void TestStatusFields::window_stays_put_data()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Russian") << true;
+}
+
+// Whatever the fields say, in either language, with or without a message,
+// the main window keeps its size and place, and the program's own messages
+// are shown whole.
+void TestStatusFields::window_stays_put()
+{
+    QFETCH(bool, russian);
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral(ZOR_RUNTIME_DIR "/ZOR_Obj_List_ru_RU.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto english_again = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+    auto *fields = child<QStatusBar>("statusbar")->findChild<ZOR_status_fields *>();
+    auto *bar = child<QStatusBar>("statusbar");
+    auto *message = child<ZOR_elided_label>("zor_message_lab");
+    QVERIFY(fields);
+    const QRect placed = window->geometry();
+    // The form keeps all of its room above the status area.
+    QVERIFY(child<QWidget>("centralwidget")->height() >= child<QWidget>("groupBox")->geometry().bottom());
+
+    const ZOR_status_fields::Target overhead{std::fmod(sidereal_time_at_instant(now) + 0.3 * hour, seconds_per_day),
+                                             (latitude / degree - 20) * 3600};
+    const QStringList messages = {
+        QString(),
+        QCoreApplication::translate("ZOR_Obj_List", "ZOR TCS Web-host: ") + QStringLiteral("telescope-control.example.net:8080"),
+        QCoreApplication::translate("ZOR_Obj_List", "The name is longer than the form holds: its first %1 of %2 characters are shown")
+            .arg(300).arg(10485760),
+        QCoreApplication::translate(
+            "ZOR_Obj_List", "A list not saved when the program was stopped can be read back: File > Read recovered list")};
+    for (const char *age : {"none", "good", "down"})
+        for (bool clock : {false, true})
+            for (bool zone : {false, true})
+                for (const QString &text : messages) {
+                    const QString combination = QStringLiteral("%1, clock %2, zone %3, message \"%4\"")
+                                                    .arg(QLatin1String(age)).arg(clock).arg(zone).arg(text);
+                    forget_telescope_clock();
+                    if (clock)
+                        telescope_sidereal_time_reported(now, std::fmod(sidereal_time_at_instant(now) + 3 * hour, seconds_per_day));
+                    if (QByteArray(age) == "down")
+                        fields->request_failed();
+                    if (QByteArray(age) != "none" || zone)
+                        fields->state_reply(QByteArray(age) != "down" || zone, zone ? QStringLiteral("Tracking") : QStringLiteral("Stopped"),
+                                            zone ? std::optional<ZOR_status_fields::Target>(overhead) : std::nullopt);
+                    if (QByteArray(age) == "down" && zone)
+                        fields->request_failed();
+                    bar->showMessage(text);
+                    fields->refresh();
+                    QCoreApplication::processEvents();
+                    QVERIFY2(window->geometry() == placed, qPrintable(combination));
+                    QVERIFY2(message->shows_whole(), qPrintable(combination));
+                    QVERIFY2(child<QLabel>("zor_clock_lab")->isVisible() == clock, qPrintable(combination));
+                    QVERIFY2(age_label()->isVisible(), qPrintable(combination));
+                }
 }
 
 void TestStatusFields::clock_difference_data()

@@ -34,7 +34,6 @@ ZOR_durations test_durations()
     shortened.request_deadline_ms = 1500;
     shortened.reply_message_ms = 300;
     shortened.status_tick_ms = 100;
-    shortened.message_room_ms = 600;
     shortened.plan_tick_ms = 200;
     shortened.reading_bar_ms = 20;
     shortened.view_tick_ms = 100;
