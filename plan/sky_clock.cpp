@@ -69,9 +69,25 @@ double ZOR_planner_clock::sidereal_at(double instant) const
     return sidereal < 0 ? sidereal + seconds_per_day : sidereal;
 }
 
+bool planner_clock_moved_since(const std::optional<double> &offset_then)
+{
+    // The reported sidereal time carries the poll's latency: a second or two
+    // of jitter is no new clock.
+    constexpr double tolerance_seconds = 2;
+    const std::optional<double> offset = telescope_clock_offset();
+    if (bool(offset) != bool(offset_then))
+        return true;
+    return offset && std::fabs(*offset - *offset_then) > tolerance_seconds;
+}
+
 QString planner_clock_text()
 {
-    return telescope_clock_offset()
+    return planner_clock_text(telescope_clock_offset().has_value());
+}
+
+QString planner_clock_text(bool telescope_clock)
+{
+    return telescope_clock
                ? QCoreApplication::translate("ZOR_plan", "sidereal time from the telescope")
                : QCoreApplication::translate("ZOR_plan", "sidereal time from this computer's clock and time zone");
 }

@@ -39,5 +39,12 @@ private:
     double anchor_sidereal;
 };
 
-// Which clock that is, for captions and hover texts (context ZOR_plan).
+// Whether the planner's clock now differs by more than a couple of seconds
+// from the one something was computed with (given by its offset then), or
+// one of the two is the telescope's and the other the computer's.
+bool planner_clock_moved_since(const std::optional<double> &offset_then);
+
+// Which clock that is, for captions and hover texts (context ZOR_plan); or
+// the words for the telescope's clock, or the computer's, whichever is asked.
 QString planner_clock_text();
+QString planner_clock_text(bool telescope_clock);

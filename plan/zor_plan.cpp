@@ -114,10 +114,7 @@ void ZOR_plan::show_clock_caption()
 
 bool ZOR_plan::clock_changed() const
 {
-    const std::optional<double> offset = telescope_clock_offset();
-    if (bool(offset) != bool(plotted_offset))
-        return true;
-    return offset && std::fabs(*offset - *plotted_offset) > 1;
+    return planner_clock_moved_since(plotted_offset);
 }
 
 ZOR_plan::Look ZOR_plan::day_look() const

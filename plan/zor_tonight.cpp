@@ -9,6 +9,7 @@
 #include "plan/tonight_computation.h"
 #include "plan/tonight_csv.h"
 #include "plan/tonight_model.h"
+#include "plan/sky_clock.h"
 #include "sky/zor_sky.h"
 
 #include <QFileDialog>
@@ -123,9 +124,28 @@ void ZOR_tonight::retranslateUi()
     ui->retranslateUi(this);
     model->retranslate();
     set_column_widths();
+    show_clock_caption();
+}
+
+// The times are those of the clock the rows were computed with.
+void ZOR_tonight::show_clock_caption()
+{
+    ui->clock_lab->setText(QCoreApplication::translate("ZOR_plan", "Local time, %1")
+                               .arg(planner_clock_text(computed_offset.has_value())));
 }
 
 void ZOR_tonight::list_changed()
+{
+    start_afresh();
+}
+
+void ZOR_tonight::follow_planner_clock()
+{
+    if (planner_clock_moved_since(computed_offset))
+        start_afresh();
+}
+
+void ZOR_tonight::start_afresh()
 {
     stale = true;
     computation->cancel();
@@ -159,6 +179,8 @@ void ZOR_tonight::changeEvent(QEvent *event)
 void ZOR_tonight::recompute()
 {
     stale = false;
+    computed_offset = telescope_clock_offset();
+    show_clock_caption();
     const QVector<ZOR_tonight_target> targets = ZOR_tonight_model::targets_of(*objects);
     model->set_targets(targets);
     ui->computing_bar->setRange(0, targets.size());
@@ -195,7 +217,8 @@ void ZOR_tonight::minute_tick()
     if (computation->running())
         return;
     const double now = wall_clock_now();
-    if (now - model->span().from > tonight_renew_after_seconds || now < model->span().from) {
+    if (now - model->span().from > tonight_renew_after_seconds || now < model->span().from
+        || planner_clock_moved_since(computed_offset)) {
         recompute();
         return;
     }

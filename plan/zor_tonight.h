@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 class ZOR_list;
 class ZOR_object;
 class ZOR_sky;
@@ -29,6 +31,9 @@ public:
     void retranslateUi();
     // The list's lines changed: the rows follow.
     void list_changed();
+    // Computed anew when the planner's clock is no longer the one the rows
+    // were computed with (the telescope's clock came, moved or lapsed).
+    void follow_planner_clock();
     // Writes the table as shown; false (and a message box) on failure.
     bool save_csv(const QString &path);
 
@@ -38,6 +43,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void start_afresh();
     void recompute();
     void courses_arrived(int first, const QVector<ZOR_tonight_course> &courses);
     void computation_finished();
@@ -48,6 +54,7 @@ private:
     void ask_csv_path();
     void refresh_soon();
     void set_column_widths();
+    void show_clock_caption();
 
     Ui::ZOR_tonight *ui;
     QList<ZOR_object *> *objects;
@@ -60,6 +67,8 @@ private:
     // Sorting and filtering again at most this often while rows arrive.
     QTimer refresh_timer;
     bool stale = true;
+    // The planner's clock the rows were computed with.
+    std::optional<double> computed_offset;
     bool following = false;
     bool night_vision = false;
 };

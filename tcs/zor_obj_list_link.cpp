@@ -11,6 +11,7 @@
 #include "base/wall_clock.h"
 #include "plan/sky_clock.h"
 #include "plan/zor_plan.h"
+#include "plan/zor_tonight.h"
 #include "sky/zor_sky.h"
 #include "tcs/mode_policy.h"
 #include "tcs/password_mask.h"
@@ -105,6 +106,8 @@ QString ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetwo
     write_err_line(QStringLiteral("ZOR read error ") + QString::number(int(code)) + QLatin1Char(' ') + text);
     ui->statusbar->showMessage(text);
     status_fields->request_failed();
+    // The telescope's clock may have lapsed meanwhile.
+    tonight_window->follow_planner_clock();
     state_ok = false;
     show_mode_unknown();
     return text;
@@ -174,6 +177,7 @@ void ZOR_Obj_List::zor_get_finish()
             sky_window->telescope_position_reported();
         sky_window->telescope_moved();
         plan_window->telescope_moved(state_ok);
+        tonight_window->follow_planner_clock();
         if (get_from_timer) {
             get_interval = adapted_poll_interval(get_interval, tel_mode, shown_mode, state_ok, tel_va, tel_vz);
             get_from_timer = false;

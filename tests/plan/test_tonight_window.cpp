@@ -4,6 +4,8 @@
 #include "list/zor_list.h"
 #include "plan/tonight_csv.h"
 #include "plan/tonight_model.h"
+#include "plan/sky_clock.h"
+#include "astro/angles.h"
 #include "plan/zor_tonight.h"
 #include "sky/zor_sky.h"
 #include "main_window_driver.h"
@@ -46,6 +48,7 @@ private slots:
     void selection_both_ways();
     void double_click_hands_over_as_the_list_does();
     void minute_tick_moves_on_and_renews_the_span();
+    void rows_follow_the_planner_clock();
     void csv_saved_as_shown();
     void failed_csv_save_keeps_old_file();
 
@@ -229,6 +232,41 @@ void TestTonightWindow::minute_tick_moves_on_and_renews_the_span()
 
     now = start_instant + 13 * 3600;
     QVERIFY(wait_until([this] { return model()->span().from == now && computed(); }));
+}
+
+// A table computed with the computer's clock is computed again when the
+// telescope's clock comes, moves by more than a jitter or lapses, and says
+// which clock it uses.
+void TestTonightWindow::rows_follow_the_planner_clock()
+{
+    const auto forget = qScopeGuard([] { forget_telescope_clock(); });
+    auto *caption = child_named<QLabel>(tonight.get(), "clock_lab");
+    const QModelIndex z_now = model()->index(0, ZOR_tonight_model::z_now_column);
+    const double z_own = z_now.data(ZOR_tonight_model::sort_role).toDouble();
+    QCOMPARE(caption->text(), QStringLiteral("Local time, sidereal time from this computer's clock and time zone"));
+
+    // Three hours of sidereal time apart, as at another longitude.
+    const double telescope_sidereal = std::fmod(sidereal_time_at_instant(now) + 3 * 3600, seconds_per_day);
+    telescope_sidereal_time_reported(now, telescope_sidereal);
+    tonight->follow_planner_clock();
+    QVERIFY(wait_until([&] { return computed() && z_now.data(ZOR_tonight_model::sort_role).toDouble() != z_own; }));
+    const double z_telescope = z_now.data(ZOR_tonight_model::sort_role).toDouble();
+    QVERIFY2(std::fabs(z_telescope - z_own) > 3600, qPrintable(QStringLiteral("%1 %2").arg(z_own).arg(z_telescope)));
+    QCOMPARE(caption->text(), QStringLiteral("Local time, sidereal time from the telescope"));
+
+    // A second's jitter is the same clock: nothing is computed again.
+    telescope_sidereal_time_reported(now, telescope_sidereal + 1);
+    tonight->follow_planner_clock();
+    QVERIFY(!child_named<QProgressBar>(tonight.get(), "computing_bar")->isVisible());
+    QCOMPARE(z_now.data(ZOR_tonight_model::sort_role).toDouble(), z_telescope);
+
+    // No report for longer than the planner holds one: the computer's clock
+    // again, at the next minute tick.
+    now += telescope_clock_hold_seconds + 60;
+    QVERIFY(wait_until([&] {
+        return computed() && caption->text() == QStringLiteral("Local time, sidereal time from this computer's clock and time zone");
+    }));
+    QCOMPARE(model()->span().from, now);
 }
 
 void TestTonightWindow::csv_saved_as_shown()
