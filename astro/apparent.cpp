@@ -41,12 +41,17 @@ ZOR_apparent_places::ZOR_apparent_places(double instant)
     ok = true;
 }
 
-std::optional<ZOR_place> ZOR_apparent_places::place(double ra_sec, double decl_arcsec, double epoch) const
+namespace {
+
+bool epoch_in_range(double epoch)
 {
-    if (!ok || !std::isfinite(ra_sec) || !std::isfinite(decl_arcsec) || !std::isfinite(epoch)
-        || epoch < earliest_epoch || epoch > latest_epoch)
-        return std::nullopt;
-    // Mean place of the epoch to J2000: the transpose of J2000-to-epoch precession.
+    return std::isfinite(epoch) && epoch >= earliest_epoch && epoch <= latest_epoch;
+}
+
+// Mean place of the epoch to J2000, radians: the transpose of J2000-to-epoch
+// precession.
+void precessed_to_j2000(double ra_sec, double decl_arcsec, double epoch, double &ra, double &decl)
+{
     double direction[3];
     eraS2c(ra_sec * radians_per_time_second, decl_arcsec * radians_per_arcsec, direction);
     double jd0 = 0;
@@ -56,18 +61,45 @@ std::optional<ZOR_place> ZOR_apparent_places::place(double ra_sec, double decl_a
     eraPmat06(jd0, jd1, precession);
     double at_j2000[3];
     eraTrxp(precession, direction, at_j2000);
+    eraC2s(at_j2000, &ra, &decl);
+    ra = eraAnp(ra);
+}
+
+} // namespace
+
+std::optional<ZOR_place> ZOR_apparent_places::place(double ra_sec, double decl_arcsec, double epoch) const
+{
+    if (!ok || !std::isfinite(ra_sec) || !std::isfinite(decl_arcsec) || !epoch_in_range(epoch))
+        return std::nullopt;
     double ra_j2000 = 0;
     double decl_j2000 = 0;
-    eraC2s(at_j2000, &ra_j2000, &decl_j2000);
+    precessed_to_j2000(ra_sec, decl_arcsec, epoch, ra_j2000, decl_j2000);
     double ra_cirs = 0;
     double decl_cirs = 0;
-    eraAtciqz(eraAnp(ra_j2000), decl_j2000, const_cast<eraASTROM *>(&astrom), &ra_cirs, &decl_cirs);
+    eraAtciqz(ra_j2000, decl_j2000, const_cast<eraASTROM *>(&astrom), &ra_cirs, &decl_cirs);
     // From the CIO to the equinox, where the sidereal clock counts from.
     const double ra = eraAnp(ra_cirs - equation_of_origins);
     return ZOR_place{ra / radians_per_time_second, decl_cirs / radians_per_arcsec};
 }
 
+std::optional<ZOR_place> j2000_place(double ra_sec, double decl_arcsec, double epoch)
+{
+    if (!std::isfinite(ra_sec) || !std::isfinite(decl_arcsec) || !epoch_in_range(epoch))
+        return std::nullopt;
+    double ra = 0;
+    double decl = 0;
+    precessed_to_j2000(ra_sec, decl_arcsec, epoch, ra, decl);
+    return ZOR_place{ra / radians_per_time_second, decl / radians_per_arcsec};
+}
+
 std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant)
 {
     return ZOR_apparent_places(instant).place(ra_sec, decl_arcsec, epoch);
+}
+
+double equation_of_equinoxes_sec(double instant)
+{
+    if (!instant_in_range(instant))
+        return 0;
+    return eraEe06a(unix_epoch_jd, (instant + tt_minus_utc_seconds) / seconds_per_day) / radians_per_time_second;
 }

@@ -44,5 +44,15 @@ private:
     bool ok = false;
 };
 
+// The equation of the equinoxes at an instant (IAU 2006/2000A), seconds of
+// time: apparent minus mean sidereal time. The program's sidereal clock runs
+// at the mean rate; the hour angle of a place on the true equinox of date
+// takes the apparent sidereal time. 0 outside the models' years.
+double equation_of_equinoxes_sec(double instant);
+
+// The mean place of the epoch precessed to J2000.0, as a catalogue of
+// J2000 coordinates gives it.
+std::optional<ZOR_place> j2000_place(double ra_sec, double decl_arcsec, double epoch);
+
 // One target at one instant.
 std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant);

@@ -34,6 +34,13 @@ ZOR_place place_of(const double direction[3])
     return {eraAnp(ra) / radians_per_time_second, decl / radians_per_arcsec};
 }
 
+// The ecliptic longitude of date of a direction on the true equator and
+// equinox of date.
+double ecliptic_longitude(const double direction[3], double obliquity)
+{
+    return std::atan2(direction[1] * std::cos(obliquity) + direction[2] * std::sin(obliquity), direction[0]);
+}
+
 } // namespace
 
 ZOR_body_frame::ZOR_body_frame(double instant)
@@ -43,6 +50,10 @@ ZOR_body_frame::ZOR_body_frame(double instant)
     tt = tt_days(instant);
     eraPnm06a(unix_epoch_jd, tt, to_date);
     eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
+    double nutation_longitude = 0;
+    double nutation_obliquity = 0;
+    eraNut06a(unix_epoch_jd, tt, &nutation_longitude, &nutation_obliquity);
+    obliquity = eraObl06(unix_epoch_jd, tt) + nutation_obliquity;
     ok = true;
 }
 
@@ -80,11 +91,11 @@ std::optional<ZOR_moon> ZOR_body_frame::moon(double instant, double sidereal_sec
     double moon_to_earth[3];
     eraSxp(-1, geocentric, moon_to_earth);
     result.lit_fraction = (1 + std::cos(eraSepp(moon_to_sun, moon_to_earth))) / 2;
-    // Waxing while the Moon stands east of the Sun: R.A. ahead by under 12 h.
-    const ZOR_place sun_place = place_of(sun);
-    const ZOR_place moon_place = place_of(geocentric);
-    result.waxing =
-        std::fmod(moon_place.ra_sec - sun_place.ra_sec + seconds_per_day, seconds_per_day) < seconds_per_day / 2;
+    // Waxing from the new Moon to the full: the Moon's ecliptic longitude
+    // ahead of the Sun's by under 180°. (Ahead in R.A. is not the same: near
+    // the solstices the two differ for hours.)
+    const double elongation = eraAnp(ecliptic_longitude(geocentric, obliquity) - ecliptic_longitude(sun, obliquity));
+    result.waxing = elongation < M_PI;
     return result;
 }
 

@@ -44,6 +44,7 @@ private:
     double to_date[3][3] = {};
     double earth_helio[2][3] = {};
     double earth_bary[2][3] = {};
+    double obliquity = 0;   // the true obliquity of the ecliptic, radians
     bool ok = false;
 };
 

@@ -1,6 +1,7 @@
 #include "plan/sky_clock.h"
 
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/site.h"
 #include "base/wall_clock.h"
 
@@ -24,9 +25,20 @@ std::optional<Report> &last_report()
 
 } // namespace
 
+namespace {
+
+// The program's clock as the planner reads it: apparent sidereal time, as
+// the hour angle of a target's place of date needs.
+double own_apparent_sidereal_time(double instant)
+{
+    return sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant);
+}
+
+} // namespace
+
 void telescope_sidereal_time_reported(double instant, double sidereal_sec)
 {
-    double offset = std::fmod(sidereal_sec - sidereal_time_at_instant(instant), seconds_per_day);
+    double offset = std::fmod(sidereal_sec - own_apparent_sidereal_time(instant), seconds_per_day);
     if (offset > seconds_per_day / 2)
         offset -= seconds_per_day;
     else if (offset <= -seconds_per_day / 2)
@@ -49,10 +61,10 @@ std::optional<double> telescope_clock_offset()
 
 double planner_sidereal_time_at(double instant)
 {
-    const double own = sidereal_time_at_instant(instant);
+    const double own = own_apparent_sidereal_time(instant);
     const std::optional<double> offset = telescope_clock_offset();
     if (!offset)
-        return own;
+        return std::fmod(own + seconds_per_day, seconds_per_day);
     const double corrected = std::fmod(own + *offset + seconds_per_day, seconds_per_day);
     return corrected < 0 ? corrected + seconds_per_day : corrected;
 }

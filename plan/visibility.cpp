@@ -117,10 +117,11 @@ double target_z_at(double ra_sec, double decl_arcsec, double instant, const ZOR_
 
 QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step)
 {
+    const ZOR_planner_clock clock;
     QVector<ZOR_z_sample> curve;
     for (double t = from;; t += step) {
         const double at = std::min(t, to);
-        curve.append({at, target_z_at(ra_sec, decl_arcsec, at)});
+        curve.append({at, target_z_at(ra_sec, decl_arcsec, at, clock)});
         if (at >= to)
             break;
     }

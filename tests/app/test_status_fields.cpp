@@ -464,7 +464,9 @@ void TestStatusFields::clock_field_in_window()
     auto *clock = child<QLabel>("zor_clock_lab");
     QVERIFY(clock->isHidden());
     const auto stime = [&](double offset) {
-        const double sidereal = std::fmod(sidereal_time_at_instant(now) + offset + seconds_per_day, seconds_per_day);
+        // The telescope reports apparent sidereal time.
+        const double sidereal = std::fmod(sidereal_time_at_instant(now) + equation_of_equinoxes_sec(now) + offset + seconds_per_day,
+                                          seconds_per_day);
         return QByteArray("Stime=") + QByteArray::number(sidereal / 3600, 'f', 6) + "\n";
     };
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped", stime(3 * hour)))});

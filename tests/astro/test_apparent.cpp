@@ -24,13 +24,13 @@ double utc(int year, int month, int day, int hour, int minute)
     return double(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toSecsSinceEpoch());
 }
 
-// The east longitude that puts the site's apparent sidereal time, by ERFA,
-// on the program's sidereal clock at an instant.
+// The east longitude that puts the site's mean sidereal time, by ERFA, on
+// the program's sidereal clock at an instant: the clock runs at the mean rate.
 double longitude_of_the_clock(double instant)
 {
     const double days = instant / 86400;
-    const double gast = eraGst06a(2440587.5, days, 2440587.5, days + tt_minus_utc / 86400);
-    return eraAnpm(sidereal_time_at_instant(instant) * radians_per_time_second - gast);
+    const double gmst = eraGmst06(2440587.5, days, 2440587.5, days + tt_minus_utc / 86400);
+    return eraAnpm(sidereal_time_at_instant(instant) * radians_per_time_second - gmst);
 }
 
 // The mean place of an epoch taken to ICRS by the IAU 1976 precession: a
@@ -120,7 +120,7 @@ void TestApparent::epochs()
 
 // Targets of epochs 1950.0, 2000.0 and of the date, all over the sky: the
 // planner's entries into and exits from the zone and the blind spot within
-// 5 s of those ERFA's observed places give.
+// 1 s of those ERFA's observed places give.
 void TestApparent::entries_and_exits_against_erfa()
 {
     const double from = utc(2026, 12, 17, 12, 0);
@@ -179,7 +179,7 @@ void TestApparent::entries_and_exits_against_erfa()
                 double nearest = 1e9;
                 for (const double planned : qAsConst(planner_limits))
                     nearest = std::min(nearest, std::fabs(planned - crossing));
-                QVERIFY2(nearest <= 5, qPrintable(QStringLiteral("target %1 (epoch %2): %3 s off")
+                QVERIFY2(nearest <= 1, qPrintable(QStringLiteral("target %1 (epoch %2): %3 s off")
                                                       .arg(i)
                                                       .arg(target.epoch)
                                                       .arg(nearest)));

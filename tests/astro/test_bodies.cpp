@@ -59,6 +59,16 @@ void TestBodies::moon_phases_data()
     QTest::newRow("last quarter, 21 April 2025") << utc(2025, 4, 21, 1, 36) << 0.5 << 0;
     QTest::newRow("full, 7 September 2025") << utc(2025, 9, 7, 18, 9) << 1.0 << -1;
     QTest::newRow("new, 21 September 2025") << utc(2025, 9, 21, 19, 54) << 0.0 << -1;
+    // Waxing and waning change at the new and the full Moon themselves, when
+    // the ecliptic longitudes of the Moon and the Sun meet or stand opposite.
+    QTest::newRow("half an hour before full, March") << utc(2025, 3, 14, 6, 25) << 1.0 << 1;
+    QTest::newRow("half an hour after full, March") << utc(2025, 3, 14, 7, 25) << 1.0 << 0;
+    QTest::newRow("half an hour before new, March") << utc(2025, 3, 29, 10, 28) << 0.0 << 0;
+    QTest::newRow("half an hour after new, March") << utc(2025, 3, 29, 11, 28) << 0.0 << 1;
+    QTest::newRow("half an hour before full, September") << utc(2025, 9, 7, 17, 39) << 1.0 << 1;
+    QTest::newRow("half an hour after full, September") << utc(2025, 9, 7, 18, 39) << 1.0 << 0;
+    QTest::newRow("half an hour before new, September") << utc(2025, 9, 21, 19, 24) << 0.0 << 0;
+    QTest::newRow("half an hour after new, September") << utc(2025, 9, 21, 20, 24) << 0.0 << 1;
 }
 
 void TestBodies::moon_phases()
