@@ -1,3 +1,4 @@
+#include "astro/apparent.h"
 #include "astro/angles.h"
 #include "astro/site.h"
 #include "plan/sky_clock.h"
@@ -19,9 +20,24 @@ double utc(int year, int month, int day_of_month, int hour, int minute)
     return double(QDateTime(QDate(year, month, day_of_month), QTime(hour, minute), Qt::UTC).toSecsSinceEpoch());
 }
 
+// The program's clock as the planner reads it: apparent sidereal time.
+double apparent_sidereal_time(double instant)
+{
+    return sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant);
+}
+
+// Z by that clock, the equation of the equinoxes taken at the instants'
+// day: it changes by milliseconds in a day, and the scans call this a
+// hundred thousand times.
 double z_at(double ra_sec, double decl_arcsec, double instant)
 {
-    return zenith_distance_at(ra_sec, decl_arcsec, sidereal_time_at_instant(instant));
+    static double day_of_equation = -1;
+    static double equation = 0;
+    if (std::floor(instant / day) != day_of_equation) {
+        day_of_equation = std::floor(instant / day);
+        equation = equation_of_equinoxes_sec(instant);
+    }
+    return zenith_distance_at(ra_sec, decl_arcsec, sidereal_time_at_instant(instant) + equation);
 }
 
 // The intervals in which holds(t) is true, by a plain scan at one-second steps.
@@ -266,14 +282,14 @@ void TestVisibility::telescope_clock()
     const double reported_at = utc(2026, 12, 17, 22, 0);
     double now = reported_at;
     set_wall_clock([&] { return now; });
-    const double own = sidereal_time_at_instant(reported_at);
+    const double own = apparent_sidereal_time(reported_at);
     telescope_sidereal_time_reported(reported_at, std::fmod(own + reported_offset + day, day));
     now = reported_at + later;
     QCOMPARE(bool(telescope_clock_offset()), in_use);
     if (in_use)
         QVERIFY2(std::fabs(*telescope_clock_offset() - offset) < 1e-6, qPrintable(QString::number(*telescope_clock_offset())));
     const double t = reported_at + 3600;
-    double expected = std::fmod(sidereal_time_at_instant(t) + offset + day, day);
+    double expected = std::fmod(apparent_sidereal_time(t) + offset + day, day);
     QVERIFY2(std::fabs(planner_sidereal_time_at(t) - expected) < 1e-6, qPrintable(QString::number(planner_sidereal_time_at(t))));
     // Every answer of the planner moves with its clock.
     const double ra = std::fmod(expected + day, day);   // culminating at t by the planner's clock
