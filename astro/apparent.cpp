@@ -2,6 +2,7 @@
 
 #include <erfa.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,6 +81,22 @@ std::optional<ZOR_place> ZOR_apparent_places::place(double ra_sec, double decl_a
     // From the CIO to the equinox, where the sidereal clock counts from.
     const double ra = eraAnp(ra_cirs - equation_of_origins);
     return ZOR_place{ra / radians_per_time_second, decl_cirs / radians_per_arcsec};
+}
+
+std::optional<ZOR_place> ZOR_apparent_places::j2000_of(const ZOR_place &of_date) const
+{
+    if (!ok || !std::isfinite(of_date.ra_sec) || !std::isfinite(of_date.decl_arcsec))
+        return std::nullopt;
+    // The place of date moves with the J2000 place almost one to one: a few
+    // corrections by the difference found converge at once.
+    ZOR_place j2000 = of_date;
+    for (int round = 0; round < 3; ++round) {
+        const ZOR_place moved = *place(j2000.ra_sec, j2000.decl_arcsec, 2000.0);
+        const double ra_difference = std::remainder(of_date.ra_sec - moved.ra_sec, seconds_per_day);
+        j2000.ra_sec = std::fmod(j2000.ra_sec + ra_difference + seconds_per_day, seconds_per_day);
+        j2000.decl_arcsec = std::clamp(j2000.decl_arcsec + of_date.decl_arcsec - moved.decl_arcsec, -324000.0, 324000.0);
+    }
+    return j2000;
 }
 
 std::optional<ZOR_place> j2000_place(double ra_sec, double decl_arcsec, double epoch)

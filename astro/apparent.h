@@ -37,6 +37,9 @@ public:
 
     bool available() const { return ok; }
     std::optional<ZOR_place> place(double ra_sec, double decl_arcsec, double epoch) const;
+    // The other way: the J2000 place whose place of date this is (to well
+    // under a milliarcsecond), as a control system reports where it points.
+    std::optional<ZOR_place> j2000_of(const ZOR_place &of_date) const;
 
 private:
     eraASTROM astrom{};

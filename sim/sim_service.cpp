@@ -1,6 +1,7 @@
 #include "sim_service.h"
 
 #include "astro/angles.h"
+#include "astro/apparent.h"
 
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -32,6 +33,18 @@ bool valid_sexagesimal(const QString &text, bool signed_value)
     static const QRegularExpression ra(QStringLiteral("^[0-9]+:[0-9]+:[0-9]+(\\.[0-9]*)?$"));
     static const QRegularExpression dec(QStringLiteral("^[+-]?[0-9]+:[0-9]+:[0-9]+(\\.[0-9]*)?$"));
     return (signed_value ? dec : ra).match(text).hasMatch();
+}
+
+// The target as the mount follows it: its apparent place of date, as the
+// program's planner computes it (an epoch that is no year counts as 2000.0).
+ZOR_sim_target of_date(ZOR_sim_target target, double instant)
+{
+    const double epoch = epoch_year(target.epoch).value_or(2000.0);
+    if (const std::optional<ZOR_place> place = place_of_date(target.ra_sec, target.decl_arcsec, epoch, instant)) {
+        target.ra_sec = place->ra_sec;
+        target.decl_arcsec = place->decl_arcsec;
+    }
+    return target;
 }
 
 } // namespace
@@ -79,10 +92,13 @@ ZOR_sim_service::ZOR_sim_service(const ZOR_sim_settings &settings)
 
 double ZOR_sim_service::advance_to(qint64 utc_ms)
 {
-    const double local =
+    const double mean =
         settings.longitude_deg
-            ? std::fmod(greenwich_sidereal_time(utc_ms) + *settings.longitude_deg * 240 + seconds_per_day, seconds_per_day)
+            ? greenwich_sidereal_time(utc_ms) + *settings.longitude_deg * 240
             : sidereal_time_at_instant(double(utc_ms) / 1000);
+    // Apparent sidereal time, which the hour angle of a place of date takes.
+    const double local =
+        std::fmod(mean + equation_of_equinoxes_sec(double(utc_ms) / 1000) + 2 * seconds_per_day, seconds_per_day);
     if (last_ms >= 0 && utc_ms > last_ms)
         telescope.advance((utc_ms - last_ms) / 1000.0, local);
     last_ms = std::max(last_ms, utc_ms);
@@ -99,9 +115,10 @@ QByteArray ZOR_sim_service::state_reply(const QString &raw_query, qint64 utc_ms)
     QMutexLocker lock(&mutex);
     const double sidereal = advance_to(utc_ms);
     const QUrlQuery query(raw_query);
-    double ra = 0;
-    double dec = 0;
-    telescope.pointing(sidereal, ra, dec);
+    ZOR_place pointing;
+    telescope.pointing(sidereal, pointing.ra_sec, pointing.decl_arcsec);
+    // Where the mount points, of date, reported as J2000 coordinates.
+    const ZOR_place j2000 = ZOR_apparent_places(double(utc_ms) / 1000).j2000_of(pointing).value_or(pointing);
     const ZOR_sim_target &target = telescope.target();
     return lines({QStringLiteral("State=Ok"),
                   QStringLiteral("Level=%1").arg(level_of(item(query, QStringLiteral("Pass")))),
@@ -113,8 +130,8 @@ QByteArray ZOR_sim_service::state_reply(const QString &raw_query, qint64 utc_ms)
                   QStringLiteral("VZ=") + number(telescope.vz(), 2),
                   QStringLiteral("offA=") + number(target.off_a, 1),
                   QStringLiteral("offZ=") + number(target.off_z, 1),
-                  QStringLiteral("ra2000=") + QString::fromLatin1(format_hms(ra)),
-                  QStringLiteral("dec2000=") + QString::fromLatin1(format_dms(dec)),
+                  QStringLiteral("ra2000=") + QString::fromLatin1(format_hms(j2000.ra_sec)),
+                  QStringLiteral("dec2000=") + QString::fromLatin1(format_dms(j2000.decl_arcsec)),
                   QStringLiteral("PA=0.0"),
                   QStringLiteral("P2=0.0")});
 }
@@ -159,6 +176,7 @@ QByteArray ZOR_sim_service::command_reply(const QString &raw_query, qint64 utc_m
         target.off_z = item(query, QStringLiteral("offZ")).toDouble();
         target.name = item(query, QStringLiteral("Name"));
         target.epoch = item(query, QStringLiteral("Epoch"));
+        target = of_date(target, double(utc_ms) / 1000);
     }
     double a = 0;
     double z = 0;

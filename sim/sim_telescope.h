@@ -17,6 +17,7 @@ struct ZOR_sim_limits
     double max_z = zone_outer_arcsec;
 };
 
+// A target as the mount follows it: R.A. and Decl. of date.
 struct ZOR_sim_target
 {
     double ra_sec = 0;

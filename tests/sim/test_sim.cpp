@@ -2,6 +2,10 @@
 #include "sim_telescope.h"
 
 #include "astro/angles.h"
+#include "astro/apparent.h"
+#include "base/wall_clock.h"
+#include "plan/sky_clock.h"
+#include "plan/visibility.h"
 
 #include <QtTest>
 
@@ -64,6 +68,8 @@ private slots:
     void log_masks_password();
     void settings_file();
     void program_clock_by_default();
+    void planner_and_telescope_agree_at_the_zone_edge_data();
+    void planner_and_telescope_agree_at_the_zone_edge();
 };
 
 void TestSim::sidereal_time_data()
@@ -182,7 +188,9 @@ void TestSim::state_reply_levels()
     const auto values = reply_values(reply);
     QCOMPARE(values.value("Level"), level);
     QCOMPARE(values.value("TelMode"), QStringLiteral("Stopped"));
-    QCOMPARE(values.value("Stime").toDouble(), 18.697375);
+    // Apparent sidereal time, as a control system reports it: at J2000.0 the
+    // mean 18:41:50.55 and the equation of the equinoxes, -0.85 s.
+    QCOMPARE(values.value("Stime").toDouble(), 18.697138);
     for (const char *key : {"A", "Z", "VA", "VZ", "offA", "offZ", "ra2000", "dec2000", "PA", "P2"})
         QVERIFY2(values.contains(key), key);
 }
@@ -283,8 +291,9 @@ void TestSim::settings_file()
     }
 }
 
-// Without a longitude the simulator reports the program's own sidereal clock,
-// in whatever time zone both run (the test runs under several).
+// Without a longitude the simulator reports the program's own sidereal clock
+// (as apparent sidereal time), in whatever time zone both run (the test runs
+// under several).
 void TestSim::program_clock_by_default()
 {
     ZOR_sim_settings settings = read_sim_settings(QStringLiteral(ZOR_RUNTIME_DIR "/zor_tcs_sim.ini"));
@@ -292,10 +301,73 @@ void TestSim::program_clock_by_default()
     ZOR_sim_service service(settings);
     for (const qint64 utc_ms : {qint64(1797543000000), qint64(1782900000000)}) {
         const double reported = reply_values(service.state_reply(QString(), utc_ms)).value("Stime").toDouble() * 3600;
-        const double program = sidereal_time_at_instant(double(utc_ms) / 1000);
+        // The program's clock read as apparent sidereal time, as the planner reads it.
+        const double program = sidereal_time_at_instant(double(utc_ms) / 1000) + equation_of_equinoxes_sec(double(utc_ms) / 1000);
         QVERIFY2(std::fabs(reported - program) < 0.01,
                  qPrintable(QStringLiteral("%1 s against %2 s").arg(reported, 0, 'f', 3).arg(program, 0, 'f', 3)));
     }
+}
+
+void TestSim::planner_and_telescope_agree_at_the_zone_edge_data()
+{
+    QTest::addColumn<double>("hour_angle");   // hours, where the target stands when pointed at
+    QTest::addColumn<double>("decl_deg");     // J2000
+    QTest::addColumn<QString>("epoch");
+    QTest::newRow("sinking in the west") << 4.6 << 0.0 << "2000.0";
+    QTest::newRow("sinking in the south") << 1.5 << -33.0 << "2000.0";
+    QTest::newRow("an epoch of 1950") << 4.6 << 10.0 << "1950.0";
+}
+
+// A target pointed at shortly before it sinks below Z = 80°: the telescope
+// tracks it until the instant the planner gives, within a second, and its
+// reported position and J2000 coordinates are the planner's.
+void TestSim::planner_and_telescope_agree_at_the_zone_edge()
+{
+    QFETCH(double, hour_angle);
+    QFETCH(double, decl_deg);
+    QFETCH(QString, epoch);
+    const qint64 start_ms = 1797543000000;   // 2026-12-17 20:10 UTC
+    double now = start_ms / 1000.0;
+    set_wall_clock([&] { return now; });
+    const auto program_clock = qScopeGuard([] { set_wall_clock({}); });
+    ZOR_sim_settings settings;
+    settings.access.levels = {{"four", 4}};
+    ZOR_sim_service service(settings);
+
+    const double sidereal = sidereal_time_at_instant(now);
+    const double ra = std::fmod(sidereal - hour_angle * 3600 + 86400, 86400);
+    const QString query = QStringLiteral("Pass=four&RA=%1&Dec=%2&Epoch=%3&Cmd=Slew")
+                              .arg(QString::fromLatin1(format_hms(ra)), QString::fromLatin1(format_dms(decl_deg * 3600)), epoch);
+    const QByteArray pointed = service.command_reply(query, start_ms);
+    QVERIFY2(pointed.startsWith("Pointing to"), pointed.constData());
+
+    // The planner, on the telescope's clock, with the place of date.
+    const double stime = reply_values(service.state_reply(QString(), start_ms)).value("Stime").toDouble() * 3600;
+    telescope_sidereal_time_reported(now, stime);
+    const auto program_planner = qScopeGuard([] { forget_telescope_clock(); });
+    const ZOR_place target = *place_of_date(parse_hms(format_hms(ra)), parse_dms(format_dms(decl_deg * 3600)),
+                                            epoch.toDouble(), now);
+    const ZOR_visibility visibility = target_visibility(target.ra_sec, target.decl_arcsec, now, now + 86400);
+    QVERIFY(!visibility.in_zone.isEmpty());
+    const double exit = visibility.in_zone.first().end;
+    QVERIFY2(exit - now > 300 && exit - now < 4 * 3600, qPrintable(QString::number(exit - now)));
+
+    const auto state_at = [&](double instant) {
+        now = instant;
+        return reply_values(service.state_reply(QString(), qint64(instant * 1000)));
+    };
+    const auto before = state_at(exit - 1.5);
+    QCOMPARE(before.value("TelMode"), QStringLiteral("Tracking"));
+    QVERIFY2(std::fabs(before.value("Z").toDouble() * 3600 - target_z_at(target.ra_sec, target.decl_arcsec, exit - 1.5)) < 1,
+             qPrintable(before.value("Z")));
+    // Where it points, in J2000 coordinates: back to the target's own.
+    const std::optional<ZOR_place> j2000 = j2000_place(parse_hms(format_hms(ra)), parse_dms(format_dms(decl_deg * 3600)),
+                                                       epoch.toDouble());
+    QVERIFY(std::fabs(std::remainder(parse_hms(before.value("ra2000")) - j2000->ra_sec, 86400)) < 0.02);
+    QVERIFY(std::fabs(parse_dms(before.value("dec2000")) - j2000->decl_arcsec) < 0.2);
+    const auto after = state_at(exit + 1.5);
+    QVERIFY2(after.value("TelMode") == QLatin1String("Stopping") || after.value("TelMode") == QLatin1String("Stopped"),
+             qPrintable(after.value("TelMode")));
 }
 
 QTEST_GUILESS_MAIN(TestSim)
