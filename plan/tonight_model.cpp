@@ -2,6 +2,7 @@
 
 #include "astro/apparent.h"
 #include "astro/zor_object.h"
+#include "list/lst_format.h"
 #include "plan/plan_texts.h"
 
 #include <QDateTime>
@@ -274,7 +275,8 @@ QString ZOR_tonight_model::display_text(int target, int column) const
     const ZOR_tonight_target &line = targets.at(target);
     switch (column) {
     case name_column:
-        return line.name;
+        // Laid out whole, a name of megabytes would hold up every repaint.
+        return elided_line(line.name, shown_line_chars);
     case ra_column:
         return line.ra_text;
     case decl_column:

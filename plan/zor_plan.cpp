@@ -7,6 +7,7 @@
 #include "base/durations.h"
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
+#include "list/lst_format.h"
 #include "plan/plan_texts.h"
 #include "plan/sky_clock.h"
 #include "sky/zor_sky.h"
@@ -280,8 +281,9 @@ void ZOR_plan::rebuild()
     const ZOR_moon_sample *moon_now = moon_sample_at(moon, now);
     const QString moon_label =
         moon_now ? tr("dashed: the Moon, %1 % lit").arg(qRound(moon_now->lit_fraction * 100)) : QString();
-    chart->setTitle(of_date && moon_now ? tr("%1; %2").arg(target->name, moon_label)
-                                        : of_date ? target->name : moon_label);
+    // A name may be megabytes long: the title lays out a few hundred characters.
+    const QString name = of_date ? elided_line(target->name, shown_line_chars) : QString();
+    chart->setTitle(of_date && moon_now ? tr("%1; %2").arg(name, moon_label) : of_date ? name : moon_label);
     if (!moon.isEmpty()) {
         auto *moon_curve = new QLineSeries;
         moon_curve->setObjectName(QStringLiteral("zor_moon"));

@@ -1,15 +1,21 @@
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
+#include "list/zor_list.h"
+#include "plan/tonight_model.h"
 
 #include "program_settings.h"
 #include "main_window_driver.h"
+#include "sanitized_build.h"
+#include "test_files.h"
 #include "widget_lookup.h"
 
+#include <QtCharts/QChartView>
 #include <QtTest>
 #include <QTcpServer>
 #include <QtWidgets>
 
 #include <csignal>
+#include <ctime>
 
 namespace {
 
@@ -60,6 +66,7 @@ private slots:
     void set_object_shows_hidden_window();
     void name_longer_than_the_field_is_said();
     void clear_button();
+    void huge_name_in_every_window();
     void terminal_signal_quits_data();
     void terminal_signal_quits();
     void real_timer_durations_data();
@@ -304,6 +311,73 @@ void TestMainWindow::name_longer_than_the_field_is_said()
              QStringLiteral("The name is longer than the form holds: its first %1 of %2 characters are shown")
                  .arg(room)
                  .arg(room + 5));
+}
+
+namespace {
+
+qint64 thread_cpu_ns()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The most processor time the window's thread spends between two ticks of a
+// 5 ms timer while the action's effects come in, until done() holds. Time
+// the thread waits for a core is not counted: other load on the machine
+// does not change the figure.
+qint64 longest_busy_ms(const std::function<void()> &action, const std::function<bool()> &done)
+{
+    QTimer tick;
+    QEventLoop loop;
+    qint64 last = thread_cpu_ns();
+    qint64 longest = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = thread_cpu_ns();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(0, action);
+    tick.start(5);
+    loop.exec();
+    return longest / 1000000;
+}
+
+} // namespace
+
+// A list line whose name is 10 MB long, chosen with every window open: each
+// window shows a few hundred characters of the name, and none holds up the
+// event loop for long.
+void TestMainWindow::huge_name_in_every_window()
+{
+    QTemporaryDir dir;
+    const QByteArray name(10 * 1024 * 1024, 'n');
+    const QString path = write_test_file(dir, QStringLiteral("huge.lst"),
+                                         " 12 34 56 : +45 00 00 ; 2000.0 # Small\n 01 00 00 : +60 00 00 ; 2000.0 # " + name + "\n");
+    child<QAction>(QStringLiteral("actionZOR_Visibility"))->trigger();
+    child<QAction>(QStringLiteral("actionZOR_Tonight"))->trigger();
+    auto *list = static_cast<ZOR_list *>(top_level_named("ZOR_list"));
+    QVERIFY(list->read_file(path));
+    auto *table = top_level_named("ZOR_tonight")->findChild<QTableView *>(QStringLiteral("tonight_table"));
+    QVERIFY(wait_until([&] { return table->model()->rowCount() == 2; }));
+
+    auto *chart = top_level_named("ZOR_plan")->findChild<QtCharts::QChartView *>();
+    QVERIFY(chart);
+    const qint64 selecting = longest_busy_ms([&] { list->select_line(1); }, [&] {
+        return chart->chart()->title().startsWith(QLatin1String("nnnn"));
+    });
+    const qint64 choosing = longest_busy_ms([&] { list->choose_line(1); }, [&] {
+        return child<QLineEdit>(QStringLiteral("zor_obj_edt"))->text().startsWith(QLatin1String("nnnn"));
+    });
+    QVERIFY2(chart->chart()->title().size() < 1000, qPrintable(QString::number(chart->chart()->title().size())));
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(table->model()->index(row, ZOR_tonight_model::name_column).data().toString().size() < 1000);
+    if (!sanitized_build) {
+        QVERIFY2(selecting <= 100, qPrintable(QStringLiteral("%1 ms").arg(selecting)));
+        QVERIFY2(choosing <= 100, qPrintable(QStringLiteral("%1 ms").arg(choosing)));
+    }
 }
 
 void TestMainWindow::clear_button()
