@@ -11,7 +11,9 @@
 #      code that runs on more than one thread.
 # Arguments go to the ctest calls of stages 1 and 3 (for example
 # -R test_angles). With --quick as the first argument only stage 1 runs, for
-# the development loop; the full command runs every stage.
+# the development loop; the full command runs every stage. With
+# --under-load (and --quick) the plain tests run beside a busy loop on every
+# core instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 supp="$root/tests/sanitizers"
@@ -84,14 +86,37 @@ thread() {
     fixed_layout ctest --output-on-failure --timeout 300 -j "$jobs" -L thread)
 }
 
+# The plain tests again with every core but the tests' own kept busy by
+# another program, as on a shared machine: no test may depend on how fast
+# the machine is or how long a message stays on screen.
+under_load() {
+  "$root/scripts/build.sh" --all
+  local busy=() core
+  for ((core = 0; core < $(nproc); ++core)); do
+    (while :; do :; done) &
+    busy+=($!)
+  done
+  # shellcheck disable=SC2064
+  trap "kill ${busy[*]} 2>/dev/null" EXIT
+  (cd "$root/build" && ctest --output-on-failure --timeout 600 -j "$jobs" "$@")
+  kill "${busy[@]}" 2>/dev/null
+  trap - EXIT
+}
+
 quick=false
-if [[ "${1:-}" == "--quick" ]]; then
-  quick=true
+loaded=false
+while [[ "${1:-}" == --quick || "${1:-}" == --under-load ]]; do
+  [[ "$1" == --quick ]] && quick=true
+  [[ "$1" == --under-load ]] && loaded=true
   shift
-fi
+done
 
 "$root/scripts/setup.sh" --tests
-stage "plain build and tests" plain "$@"
+if $loaded; then
+  stage "plain tests beside busy loops on every core" under_load "$@"
+else
+  stage "plain build and tests" plain "$@"
+fi
 $quick && exit 0
 stage "Debian package" package
 stage "AddressSanitizer and UndefinedBehaviorSanitizer" address "$@"

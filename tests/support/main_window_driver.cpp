@@ -45,6 +45,11 @@ MainWindowDriver::MainWindowDriver(bool shown)
       main_window(new ZOR_Obj_List)
 {
     passed_on = previous_handler;
+    since_made.start();
+    QObject::connect(child<QStatusBar>("statusbar"), &QStatusBar::messageChanged, [this](const QString &message) {
+        if (!message.isEmpty())
+            messages.append({message, since_made.elapsed()});
+    });
     if (!shown)
         return;
     main_window->show();
@@ -62,6 +67,19 @@ void MainWindowDriver::close_window()
 {
     delete main_window;
     main_window = nullptr;
+}
+
+bool MainWindowDriver::was_shown(const QString &message) const
+{
+    return shown_at(message) >= 0;
+}
+
+qint64 MainWindowDriver::shown_at(const QString &message) const
+{
+    for (const ShownMessage &shown : messages)
+        if (shown.text == message)
+            return shown.at_ms;
+    return -1;
 }
 
 QString MainWindowDriver::status() const

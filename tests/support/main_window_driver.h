@@ -6,6 +6,8 @@
 #include <QList>
 #include <QtGlobal>
 #include <QString>
+#include <QElapsedTimer>
+#include <QVector>
 
 #include <memory>
 
@@ -42,6 +44,20 @@ public:
     QByteArray err() { return capture->err(); }
     // The main window's status bar message.
     QString status() const;
+    // Every message the status bar has shown, oldest first, with when it
+    // came (milliseconds since the window was made). A test that checks a
+    // message asks whether it was shown, not whether it still shows: a
+    // reply's message goes after a set time, which a loaded machine may
+    // pass before the test looks.
+    struct ShownMessage
+    {
+        QString text;
+        qint64 at_ms;
+    };
+    const QVector<ShownMessage> &shown_messages() const { return messages; }
+    bool was_shown(const QString &message) const;
+    // When the message was first shown; -1 when it never was.
+    qint64 shown_at(const QString &message) const;
 
     // Types a web host into its field, confirms it with Enter and presses "Change".
     void set_host(const QString &host);
@@ -58,6 +74,8 @@ private:
     QtMessageHandler previous_handler;
     std::unique_ptr<StdCapture> capture;
     ZOR_Obj_List *main_window = nullptr;
+    QElapsedTimer since_made;
+    QVector<ShownMessage> messages;
 };
 
 // A list window and a sky view over a list of records, joined as the main

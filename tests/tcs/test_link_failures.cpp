@@ -71,7 +71,7 @@ void TestLinkFailures::failed_request()
     QVERIFY(wait_until([&] { return closer.seen; }, 15000));
     QCOMPARE(closer.title, server->host() + QStringLiteral("HTTP error"));
     QVERIFY2(QRegularExpression(text).match(closer.text).hasMatch(), qPrintable(closer.text));
-    QVERIFY(wait_until([&] { return status() == closer.text || status() == QLatin1String("State=Err"); }));
+    QVERIFY(driver->was_shown(closer.text));
 
     const QString logged = QString::fromLocal8Bit(driver->err());
     const QRegularExpression line(QStringLiteral("ZOR read error (-?\\d+) (.*)\n"));
@@ -209,11 +209,14 @@ void TestLinkFailures::password_never_shown()
     QVERIFY2(QRegularExpression(shown).match(closer.text).hasMatch(), qPrintable(closer.text));
     const QString logged = QString::fromLocal8Bit(driver->err());
     QVERIFY2(logged.contains(QStringLiteral(" ") + closer.text + QStringLiteral("\n")), qPrintable(logged));
-    QVERIFY(wait_until([&] { return status() == closer.text || status() == QLatin1String("State=Err"); }));
+    QVERIFY(driver->was_shown(closer.text));
     // Nor any piece of it, as it is or encoded, wherever it could show.
     QStringList pieces = password.split(QLatin1Char(' '));
     pieces << password << QString::fromLatin1(QUrl::toPercentEncoding(password));
-    for (const QString &output : {closer.text, logged, status(), QString::fromLocal8Bit(driver->out())}) {
+    QStringList messages;
+    for (const auto &shown : driver->shown_messages())
+        messages << shown.text;
+    for (const QString &output : {closer.text, logged, messages.join(QLatin1Char('\n')), QString::fromLocal8Bit(driver->out())}) {
         for (const QString &piece : qAsConst(pieces)) {
             if (piece.size() >= 4)
                 QVERIFY2(!output.contains(piece), qPrintable(piece + QStringLiteral(" in ") + output));

@@ -44,7 +44,7 @@ void TestLinkWindow::first_poll_after_host()
     QElapsedTimer since_change;
     driver->set_host(QStringLiteral("  ") + server->host() + QStringLiteral(" "));
     since_change.start();
-    QCOMPARE(status(), QStringLiteral("ZOR TCS Web-host: ") + server->host());
+    QVERIFY(driver->was_shown(QStringLiteral("ZOR TCS Web-host: ") + server->host()));
     QVERIFY(wait_requests(1));
     const qint64 waited = since_change.elapsed();
     QVERIFY2(waited >= durations().poll_after_host_ms && waited < ZOR_durations().poll_after_host_ms,
@@ -142,7 +142,7 @@ void TestLinkWindow::not_ok_reply()
     QVERIFY(driver->poll_now());
     auto *label = child<QLabel>("zor_state_lab");
     QVERIFY(wait_until([&] { return label->text() == QLatin1String("Unknown"); }));
-    QCOMPARE(status(), shown);
+    QVERIFY(driver->was_shown(shown));
     QCOMPARE(child<QLabel>("zor_level_lab")->text(), QStringLiteral("Passwd Level = ? "));
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(label->palette().color(QPalette::Window), QColor(QStringLiteral("lightgray")));
@@ -253,7 +253,7 @@ void TestLinkWindow::send_and_point()
     QCOMPARE(server->requests.at(before),
              QStringLiteral("GET /tcs/ctrl/zor_send.cgi?Pass=operate&RA=12:30:00&Dec=+05:30:00&Epoch=2000.0"
                             "&Name=M%2031&Mess=from%20ZOR_Obj_List&Cmd=Slew"));
-    QVERIFY(wait_until([&] { return status() == QLatin1String("Pointing to M 31"); }));
+    QVERIFY(wait_until([&] { return driver->was_shown(QStringLiteral("Pointing to M 31")); }));
     QVERIFY(driver->out().contains("\nPointing to M 31\nState=Ok\n"));
 }
 
@@ -265,12 +265,11 @@ void TestLinkWindow::command_reply_messages()
     child<QLineEdit>("zor_decl_edt")->setText(QStringLiteral("+4:5:6"));
     server->set_answers({CannedHttpServer::ok("Accepted\nQueued second\nState=Ok\n")});
     QTest::mouseClick(child<QPushButton>("zor_send_btn"), Qt::LeftButton);
-    QVERIFY(wait_until([&] { return status() == QLatin1String("Accepted"); }));
-    QElapsedTimer shown;
-    shown.start();
-    QVERIFY(wait_until([&] { return status() == QLatin1String("Queued second"); }, 4000));
-    // Not before the first message's time is nearly over.
-    QVERIFY2(shown.elapsed() > durations().reply_message_ms * 5 / 6, qPrintable(QString::number(shown.elapsed())));
+    QVERIFY(wait_until([&] { return driver->was_shown(QStringLiteral("Queued second")); }, 4000));
+    // Not before the first message's time is over.
+    const qint64 between = driver->shown_at(QStringLiteral("Queued second")) - driver->shown_at(QStringLiteral("Accepted"));
+    QVERIFY2(driver->was_shown(QStringLiteral("Accepted")) && between >= durations().reply_message_ms * 5 / 6,
+             qPrintable(QString::number(between)));
     QVERIFY(wait_until([&] { return status().isEmpty(); }, 4000));
 }
 
@@ -321,7 +320,7 @@ void TestLinkWindow::stop_twice_sends_once()
     const int before = server->requests.size();
     QTest::mouseClick(child<QPushButton>("zor_stop_btn"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("zor_stop_btn"), Qt::LeftButton);
-    QVERIFY(wait_until([&] { return status() == QLatin1String("Stopping"); }));
+    QVERIFY(wait_until([&] { return driver->was_shown(QStringLiteral("Stopping")); }));
     QTest::qWait(200);
     QCOMPARE(server->requests.mid(before),
              QStringList{QStringLiteral("GET /tcs/ctrl/zor_send.cgi?Pass=operate&Cmd=Stop")});
