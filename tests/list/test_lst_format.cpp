@@ -235,6 +235,19 @@ void TestLstFormat::writable_folders()
     const QString file = QDir(home.path()).filePath(QStringLiteral("a.lst"));
     QVERIFY(save_bytes(file, "x\n", nullptr));
     QVERIFY(!writable_folder(file));
+
+    // The save dialog's proposal on that fresh account, for a list whose
+    // folder cannot be written (here: no longer exists).
+    const QByteArray home_before = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString proposed = proposed_save_path(
+        QStringLiteral("/no/such/folder/bright_stars.lst"),
+        {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+         QStandardPaths::writableLocation(QStandardPaths::HomeLocation)},
+        writable_folder);
+    qputenv("HOME", home_before);
+    QCOMPARE(proposed, QDir(home.path()).filePath(QStringLiteral("bright_stars.lst")));
+    QVERIFY(save_bytes(proposed, "x\n", nullptr));
 }
 
 QTEST_APPLESS_MAIN(TestLstFormat)
