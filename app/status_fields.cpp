@@ -93,7 +93,7 @@ ZOR_status_field clock_difference_field(std::optional<double> offset)
 
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)
     : QObject(status_bar), area(new QWidget(status_bar)), message_label(new ZOR_elided_label(message_lines, area)),
-      age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(1, area)),
+      age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(zone_lines, area)),
       clock_label(new ZOR_elided_label(1, area)), poll_timer(poll_timer)
 {
     area->setObjectName(QStringLiteral("zor_status_area"));
@@ -101,8 +101,8 @@ ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_
     age_label->setObjectName(QStringLiteral("zor_state_age_lab"));
     zone_label->setObjectName(QStringLiteral("zor_zone_exit_lab"));
     clock_label->setObjectName(QStringLiteral("zor_clock_lab"));
-    // The age is short and comes first; the clock warning takes what is left.
-    age_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The age is short and always whole; the clock warning takes what is left.
+    age_label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // A field that goes keeps its room: nothing below it moves.
     for (QLabel *field : {zone_label, clock_label}) {
         QSizePolicy policy = field->sizePolicy();

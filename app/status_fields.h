@@ -71,6 +71,8 @@ public:
 private:
     void show(QLabel *label, const ZOR_status_field &field);
 
+    // A zone field in Russian takes two lines of the narrow window.
+    static constexpr int zone_lines = 2;
     static constexpr int message_lines = 4;
     QWidget *area;
     QLabel *message_label;

@@ -1,6 +1,8 @@
 #include "gui/elided_label.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <QTextLayout>
 
 ZOR_elided_label::ZOR_elided_label(int lines, QWidget *parent) : QLabel(parent), lines(lines)
@@ -12,8 +14,9 @@ ZOR_elided_label::ZOR_elided_label(int lines, QWidget *parent) : QLabel(parent),
 QSize ZOR_elided_label::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right(),
-                 minimumSizeHint().height());
+    // Whole pixels, rounded up: the layout of the text measures in fractions.
+    const int text_width = qCeil(QFontMetricsF(font()).horizontalAdvance(text().left(1000))) + 1;
+    return QSize(text_width + margins.left() + margins.right(), minimumSizeHint().height());
 }
 
 QSize ZOR_elided_label::minimumSizeHint() const

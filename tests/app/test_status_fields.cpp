@@ -433,6 +433,9 @@ void TestStatusFields::window_stays_put()
                     QVERIFY2(message->shows_whole(), qPrintable(combination));
                     QVERIFY2(child<QLabel>("zor_clock_lab")->isVisible() == clock, qPrintable(combination));
                     QVERIFY2(age_label()->isVisible(), qPrintable(combination));
+                    // What matters most is never cut: the age, and when the target leaves.
+                    QVERIFY2(static_cast<ZOR_elided_label *>(age_label())->shows_whole(), qPrintable(combination));
+                    QVERIFY2(static_cast<ZOR_elided_label *>(zone_label())->shows_whole(), qPrintable(combination));
                 }
 }
 
