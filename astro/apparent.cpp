@@ -1,5 +1,7 @@
 #include "astro/apparent.h"
 
+#include "astro/time_scales.h"
+
 #include <erfa.h>
 
 #include <algorithm>
@@ -7,9 +9,7 @@
 
 namespace {
 
-const double tt_minus_utc_seconds = 37 + 32.184;
 const double seconds_per_day = 86400;
-const double unix_epoch_jd = 2440587.5;
 const double radians_per_time_second = M_PI / 43200;
 const double radians_per_arcsec = M_PI / 648000;
 
@@ -37,8 +37,7 @@ ZOR_apparent_places::ZOR_apparent_places(double instant)
 {
     if (!instant_in_range(instant))
         return;
-    const double tt = (instant + tt_minus_utc_seconds) / seconds_per_day;
-    eraApci13(unix_epoch_jd, tt, &astrom, &equation_of_origins);
+    eraApci13(unix_epoch_julian_date, tt_days(instant), &astrom, &equation_of_origins);
     ok = true;
 }
 
@@ -118,5 +117,5 @@ double equation_of_equinoxes_sec(double instant)
 {
     if (!instant_in_range(instant))
         return 0;
-    return eraEe06a(unix_epoch_jd, (instant + tt_minus_utc_seconds) / seconds_per_day) / radians_per_time_second;
+    return eraEe06a(unix_epoch_julian_date, tt_days(instant)) / radians_per_time_second;
 }

@@ -12,7 +12,7 @@
 // J2000) by precession to J2000, then ERFA's ICRS-to-CIRS chain (light
 // deflection by the Sun, annual aberration, precession-nutation) and the
 // equation of the origins. R.A. in seconds of time, Decl. in arcseconds;
-// instants in seconds since 1970 (UTC; TT taken as UTC + 69.184 s).
+// instants in seconds since 1970 (UTC; TT from ERFA's leap seconds, astro/time_scales.h).
 
 // Where the models hold: epochs of years 1600 to 2400, instants of years
 // 1900 to 2200. Outside them a place is "not available".

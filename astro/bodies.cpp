@@ -1,6 +1,7 @@
 #include "astro/bodies.h"
 
 #include "astro/site.h"
+#include "astro/time_scales.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -9,8 +10,7 @@
 
 namespace {
 
-const double tt_minus_utc_seconds = 37 + 32.184;
-const double unix_epoch_jd = 2440587.5;
+const double unix_epoch_jd = unix_epoch_julian_date;
 const double radians_per_time_second = M_PI / 43200;
 const double radians_per_arcsec = M_PI / 648000;
 const double earth_radius_au = 6378.137 / ERFA_DAU * 1000;
@@ -19,11 +19,6 @@ const double km_per_au = ERFA_DAU / 1000;
 bool instant_in_range(double instant)
 {
     return std::isfinite(instant) && instant >= -2208988800.0 && instant < 7258118400.0;
-}
-
-double tt_days(double instant)
-{
-    return (instant + tt_minus_utc_seconds) / seconds_per_day;
 }
 
 ZOR_place place_of(const double direction[3])
@@ -48,12 +43,16 @@ ZOR_body_frame::ZOR_body_frame(double instant)
     if (!instant_in_range(instant))
         return;
     tt = tt_days(instant);
-    eraPnm06a(unix_epoch_jd, tt, to_date);
-    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
+    // Precession-nutation to the true equator and equinox of date, and the
+    // true obliquity, from one evaluation of the nutation series.
     double nutation_longitude = 0;
     double nutation_obliquity = 0;
-    eraNut06a(unix_epoch_jd, tt, &nutation_longitude, &nutation_obliquity);
-    obliquity = eraObl06(unix_epoch_jd, tt) + nutation_obliquity;
+    double mean_obliquity = 0;
+    double bias[3][3], precession[3][3], bias_precession[3][3], nutation[3][3];
+    eraPn06a(unix_epoch_jd, tt, &nutation_longitude, &nutation_obliquity, &mean_obliquity, bias, precession,
+             bias_precession, nutation, to_date);
+    obliquity = mean_obliquity + nutation_obliquity;
+    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
     ok = true;
 }
 
@@ -66,14 +65,8 @@ std::optional<ZOR_moon> ZOR_body_frame::moon(double instant, double sidereal_sec
     eraMoon98(unix_epoch_jd, at, moon);
     double geocentric[3];
     eraRxp(const_cast<double(*)[3]>(to_date), moon[0], geocentric);
-    // The Sun seen from the Earth, for the phase: the Earth's path is near
-    // enough straight over a day.
-    double earth[3];
-    eraPpsp(const_cast<double *>(earth_helio[0]), at - tt, const_cast<double *>(earth_helio[1]), earth);
-    double sun_gcrs[3];
-    eraSxp(-1, earth, sun_gcrs);
     double sun[3];
-    eraRxp(const_cast<double(*)[3]>(to_date), sun_gcrs, sun);
+    sun_direction(at, sun);
 
     // The site, on the equator of date, at its local sidereal time.
     const double theta = sidereal_sec * radians_per_time_second;
@@ -97,6 +90,34 @@ std::optional<ZOR_moon> ZOR_body_frame::moon(double instant, double sidereal_sec
     const double elongation = eraAnp(ecliptic_longitude(geocentric, obliquity) - ecliptic_longitude(sun, obliquity));
     result.waxing = elongation < M_PI;
     return result;
+}
+
+// The Sun's apparent direction of date at an instant near the frame's (the
+// Earth's path is near enough straight over a day), as a unit vector:
+// geocentric, with annual aberration.
+void ZOR_body_frame::sun_direction(double at, double direction[3]) const
+{
+    double earth[3];
+    eraPpsp(const_cast<double *>(earth_helio[0]), at - tt, const_cast<double *>(earth_helio[1]), earth);
+    double to_sun[3];
+    eraSxp(-1, earth, to_sun);
+    double distance = 0;
+    double unit[3];
+    eraPn(to_sun, &distance, unit);
+    double velocity[3];
+    eraSxp(ERFA_DAU / ERFA_CMPS / ERFA_DAYSEC, const_cast<double *>(earth_bary[1]), velocity);
+    double aberrated[3];
+    eraAb(unit, velocity, distance, std::sqrt(1 - eraPdp(velocity, velocity)), aberrated);
+    eraRxp(const_cast<double(*)[3]>(to_date), aberrated, direction);
+}
+
+std::optional<ZOR_place> ZOR_body_frame::sun() const
+{
+    if (!ok)
+        return std::nullopt;
+    double direction[3];
+    sun_direction(tt, direction);
+    return place_of(direction);
 }
 
 std::optional<ZOR_place> ZOR_body_frame::planet(ZOR_planet planet) const

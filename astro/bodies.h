@@ -38,8 +38,13 @@ public:
     bool available() const { return ok; }
     std::optional<ZOR_moon> moon(double instant, double sidereal_sec) const;
     std::optional<ZOR_place> planet(ZOR_planet planet) const;
+    // The Sun's apparent place of date (annual aberration; the planner's
+    // darkness and the sky's lit side of the Moon take it from here).
+    std::optional<ZOR_place> sun() const;
 
 private:
+    void sun_direction(double at, double direction[3]) const;
+
     double tt = 0;   // days from the Unix epoch's Julian date
     double to_date[3][3] = {};
     double earth_helio[2][3] = {};

@@ -1,5 +1,7 @@
 #include "plan/visibility.h"
 
+#include "astro/bodies.h"
+
 #include "plan/sky_clock.h"
 
 #include <erfa.h>
@@ -75,34 +77,8 @@ double sun_z(double instant, const ZOR_planner_clock &clock)
 
 ZOR_sun_position sun_position(double instant)
 {
-    const double utc1 = ERFA_DJ00 - 10957.5;   // 1970-01-01 00:00 as a Julian date
-    const double utc2 = instant / ERFA_DAYSEC;
-    double tai1 = 0, tai2 = 0, tt1 = utc1, tt2 = utc2 + (37 + 32.184) / ERFA_DAYSEC;
-    if (eraUtctai(utc1, utc2, &tai1, &tai2) >= 0)
-        eraTaitt(tai1, tai2, &tt1, &tt2);
-    // The Earth's heliocentric position and barycentric velocity (TDB taken
-    // as TT: they differ by milliseconds).
-    double heliocentric[2][3];
-    double barycentric[2][3];
-    eraEpv00(tt1, tt2, heliocentric, barycentric);
-    double to_sun[3];
-    eraSxp(-1, heliocentric[0], to_sun);
-    double distance = 0;
-    double direction[3];
-    eraPn(to_sun, &distance, direction);
-    // Annual aberration, then the true equator and equinox of date.
-    double velocity[3];
-    eraSxp(1 / ERFA_DC, barycentric[1], velocity);
-    double apparent[3];
-    eraAb(direction, velocity, distance, std::sqrt(1 - eraPdp(velocity, velocity)), apparent);
-    double bias_precession_nutation[3][3];
-    eraPnm06a(tt1, tt2, bias_precession_nutation);
-    double of_date[3];
-    eraRxp(bias_precession_nutation, apparent, of_date);
-    double ra = 0;
-    double decl = 0;
-    eraC2s(of_date, &ra, &decl);
-    return {eraAnp(ra) * 43200 / ERFA_DPI, decl * 648000 / ERFA_DPI};
+    const std::optional<ZOR_place> sun = ZOR_body_frame(instant).sun();
+    return sun ? ZOR_sun_position{sun->ra_sec, sun->decl_arcsec} : ZOR_sun_position{};
 }
 
 double target_z_at(double ra_sec, double decl_arcsec, double instant)

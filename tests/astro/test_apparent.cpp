@@ -3,6 +3,7 @@
 
 #include "astro/angles.h"
 #include "astro/apparent.h"
+#include "astro/time_scales.h"
 #include "astro/site.h"
 #include "plan/visibility.h"
 
@@ -95,6 +96,8 @@ private slots:
     void blind_spot_by_a_hair();
     void not_available_data();
     void not_available();
+    void terrestrial_time_data();
+    void terrestrial_time();
 };
 
 void TestApparent::epochs_data()
@@ -248,6 +251,28 @@ void TestApparent::not_available()
     QFETCH(double, epoch);
     QFETCH(double, instant);
     QVERIFY(!place_of_date(3600, 20 * 3600, epoch, instant));
+}
+
+// TT - UTC follows the leap seconds: 32 s of TAI - UTC in 2000, 34 in 2010,
+// 36 and then 37 either side of the one at the end of 2016, 37 since.
+void TestApparent::terrestrial_time_data()
+{
+    QTest::addColumn<double>("instant");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("2000") << utc(2000, 1, 1, 12, 0) << 64.184;
+    QTest::newRow("2010") << utc(2010, 6, 1, 0, 0) << 66.184;
+    QTest::newRow("the last hour of 2016") << utc(2016, 12, 31, 23, 0) << 68.184;
+    QTest::newRow("the first of 2017") << utc(2017, 1, 1, 0, 0) << 69.184;
+    QTest::newRow("tonight") << utc(2026, 12, 17, 22, 0) << 69.184;
+    QTest::newRow("far beyond the table") << utc(2150, 1, 1, 0, 0) << 69.184;
+}
+
+void TestApparent::terrestrial_time()
+{
+    QFETCH(double, instant);
+    QFETCH(double, seconds);
+    QCOMPARE(tt_minus_utc_seconds(instant), seconds);
+    QCOMPARE(tt_days(instant), (instant + seconds) / 86400);
 }
 
 QTEST_APPLESS_MAIN(TestApparent)
