@@ -1,6 +1,7 @@
 #include "astro/angles.h"
 
 #include "astro/site.h"
+#include "base/wall_clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,5 +262,6 @@ double sidereal_time_at(const QDateTime &local_time)
 
 void clock_sidereal_time()
 {
-    local_sidereal_time = sidereal_time_at(QDateTime::currentDateTime());
+    // The program's one clock, which a test may set.
+    local_sidereal_time = sidereal_time_at(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(wall_clock_now() * 1000))));
 }

@@ -1,4 +1,5 @@
 #include "astro/angles.h"
+#include "base/wall_clock.h"
 
 #include <QtTest>
 
@@ -293,6 +294,13 @@ void TestAngles::clock_sets_program_value()
     QVERIFY2(local_sidereal_time == before || local_sidereal_time == after,
              qPrintable(QStringLiteral("%1 not in {%2, %3}").arg(local_sidereal_time).arg(before).arg(after)));
     QCOMPARE(local_sidereal_time, std::trunc(local_sidereal_time));
+
+    // It reads the program's clock, which a test may set.
+    const double fixed = 1797543000.25;   // 2026-12-17 20:10:00.25 UTC
+    set_wall_clock([fixed] { return fixed; });
+    clock_sidereal_time();
+    set_wall_clock({});
+    QCOMPARE(local_sidereal_time, sidereal_time_at(QDateTime::fromMSecsSinceEpoch(1797543000250)));
 }
 
 QTEST_APPLESS_MAIN(TestAngles)
