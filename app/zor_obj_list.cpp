@@ -89,6 +89,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     // that height once, here, so that the form keeps all of its room.
     resize(width(), height() + ui->statusbar->sizeHint().height() - plain_status_bar);
     new ZOR_message_history(ui->statusbar);
+    connect(list_window, &ZOR_list::saving_finished, this, &ZOR_Obj_List::list_saved);
 
     send_reply = nullptr;
     get_reply = nullptr;
@@ -241,10 +242,20 @@ bool ZOR_Obj_List::list_may_go()
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Discard)
         return true;
-    if (answer != QMessageBox::Save)
-        return false;
-    list_window->save_list();
-    return !list_window->has_unsaved_edits();
+    // Save: the program quits once the list is saved (quit_when_saved).
+    quit_when_saved = answer == QMessageBox::Save && list_window->save_list();
+    return false;
+}
+
+void ZOR_Obj_List::list_saved()
+{
+    if (!quit_when_saved || list_window->saving_under_way())
+        return;
+    quit_when_saved = false;
+    if (!list_window->has_unsaved_edits()) {
+        quit_confirmed = true;
+        ui->actionQuit->trigger();
+    }
 }
 
 void ZOR_Obj_List::offer_recovered_list()

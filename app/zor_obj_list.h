@@ -115,7 +115,10 @@ private:
     // app/zor_obj_list.cpp.
     void insert_from_form(int row);
     // Whether the list may go: nothing unsaved, or saved or discarded now.
+    // Whether the list may go now: nothing unsaved, or Discard. After Save
+    // it is false, and the program quits once the save has ended well.
     bool list_may_go();
+    void list_saved();
     void offer_recovered_list();
     // Enabled or not, with the style sheet that shows it (mapped under night vision).
     void set_button_usable(QPushButton *button, bool usable);
@@ -167,6 +170,7 @@ private:
     ZOR_status_fields *status_fields = nullptr;
     QElapsedTimer state_age;
     bool quit_confirmed = false;
+    bool quit_when_saved = false;
     bool get_from_timer = false;
     int get_interval = 60000;
     int view_interval = 500;

@@ -109,9 +109,13 @@ int main(int argc, char *argv[])
         finished();
     });
     const double memory_read = resident_mb();
+    QMetaObject::Connection save_end;
     within &= probe.measure("save 1 000 000 lines", [&](auto finished) {
-        list->write_file(dir.filePath(QStringLiteral("saved.lst")));
-        finished();
+        save_end = QObject::connect(list, &ZOR_list::saving_finished, [&save_end, finished](int, bool) {
+            QObject::disconnect(save_end);
+            finished();
+        });
+        list->start_saving(dir.filePath(QStringLiteral("saved.lst")));
     });
     list->on_zor_clr_lst_btn_clicked();
     const double memory_cleared = resident_mb();

@@ -19,14 +19,14 @@ QThreadPool &save_queue()
 
 } // namespace
 
-ZOR_list_save::ZOR_list_save(const QString &path, int rows, int edits)
-    : path(path), edits_then(edits), snapshot(rows)
+ZOR_list_save::ZOR_list_save(const QString &path, int rows, int edits, int number)
+    : path(path), edits_then(edits), number(number), snapshot(rows)
 {
 }
 
-std::shared_ptr<ZOR_list_save> ZOR_list_save::ask(const QString &path, int rows, int edits)
+std::shared_ptr<ZOR_list_save> ZOR_list_save::ask(const QString &path, int rows, int edits, int number)
 {
-    auto save = std::make_shared<ZOR_list_save>(path, rows, edits);
+    auto save = std::make_shared<ZOR_list_save>(path, rows, edits, number);
     save->writing = QtConcurrent::run(&save_queue(), [save] {
         save->taken.acquire();
         mark_worker_heap();

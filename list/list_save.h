@@ -17,11 +17,12 @@ class ZOR_list_save
 {
 public:
     // A save of the list's first `rows` lines, asked for after `edits`
-    // changes of the list.
-    static std::shared_ptr<ZOR_list_save> ask(const QString &path, int rows, int edits);
+    // changes of the list; `number` names it to whoever waits for it.
+    static std::shared_ptr<ZOR_list_save> ask(const QString &path, int rows, int edits, int number);
 
     const QString path;
     const int edits_then;
+    const int number;
     ZOR_lines_snapshot snapshot;
     // Whether the file has been written, or the save has failed.
     bool written() const { return writing.isFinished(); }
@@ -34,7 +35,7 @@ public:
     // starts once the snapshot is complete.
     void rows_added();
 
-    ZOR_list_save(const QString &path, int rows, int edits);
+    ZOR_list_save(const QString &path, int rows, int edits, int number);
 
 private:
     QSemaphore taken;

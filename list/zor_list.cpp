@@ -48,6 +48,10 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
     ui->zor_obj_lst->viewport()->installEventFilter(this);
 
+    snapshot_slices.setSingleShot(true);
+    snapshot_slices.setInterval(0);
+    connect(&snapshot_slices, &QTimer::timeout, this, &ZOR_list::take_snapshot_slice);
+
     reading_bar = new QWidget(this);
     reading_bar->setObjectName(QStringLiteral("reading_bar"));
     reading_bar->setAutoFillBackground(true);
@@ -93,6 +97,10 @@ ZOR_list::~ZOR_list()
     // Waits for a worker still running; the lines of a file half put into
     // the widget go with the widget.
     delete reading;
+    // A save asked for is written whole before the program ends.
+    settle_snapshot();
+    for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
+        save->future().waitForFinished();
     delete ui;
 }
 
@@ -381,10 +389,10 @@ void ZOR_list::remove_line(int row)
 
 // ---- Saving ---------------------------------------------------------------
 
-void ZOR_list::save_list()
+bool ZOR_list::save_list()
 {
     if (objects->isEmpty())
-        return;
+        return false;
     QFileDialog dialog(this, QString(), QString(), QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -399,8 +407,9 @@ void ZOR_list::save_list()
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    write_file(dialog.selectedFiles().first());
+        return false;
+    start_saving(dialog.selectedFiles().first());
+    return true;
 }
 
 QByteArray ZOR_list::list_bytes() const
@@ -434,7 +443,7 @@ void ZOR_list::settle_snapshot()
     snapshot_under_way = nullptr;
 }
 
-bool ZOR_list::write_file(const QString &path)
+int ZOR_list::start_saving(const QString &path)
 {
     // The snapshot of a million lines takes longer than a pause may last
     // (most of it spent on fresh memory), so it is taken in slices with the
@@ -442,27 +451,28 @@ bool ZOR_list::write_file(const QString &path)
     // meanwhile first completes it. The worker then builds the text, encodes
     // and writes it, after every save asked for earlier.
     settle_snapshot();
-    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, objects->size(), edits);
+    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, objects->size(), edits, ++saves_asked);
     saves.append(save);
-    QFutureWatcher<bool> saving;
-    connect(&saving, &QFutureWatcher<bool>::finished, this, &ZOR_list::apply_written_saves);
-    saving.setFuture(save->future());
-    snapshot_under_way = save.get();
-    while (snapshot_under_way == save.get()) {
-        take_snapshot_rows(save->snapshot, durations().reading_slice_ms);
-        if (save->snapshot.complete())
-            settle_snapshot();
-        else
-            QCoreApplication::processEvents();
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, &ZOR_list::apply_written_saves);
+    connect(watcher, &QFutureWatcher<bool>::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(save->future());
+    if (!save->snapshot.complete()) {
+        snapshot_under_way = save.get();
+        snapshot_slices.start();
     }
-    if (saves.contains(save)) {
-        QEventLoop loop;
-        connect(&saving, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        // The loop ends at once when the program is quitting.
-        finish_saving();
-    }
-    return save->succeeded();
+    return save->number;
+}
+
+void ZOR_list::take_snapshot_slice()
+{
+    if (!snapshot_under_way)
+        return;
+    take_snapshot_rows(snapshot_under_way->snapshot, durations().reading_slice_ms);
+    if (snapshot_under_way->snapshot.complete())
+        settle_snapshot();
+    else
+        snapshot_slices.start();
 }
 
 void ZOR_list::finish_saving()
@@ -474,7 +484,7 @@ void ZOR_list::finish_saving()
 }
 
 // The list's saved state and remembered file follow the saves in the order
-// they were asked for, whichever of their callers returns first.
+// they were asked for.
 void ZOR_list::apply_written_saves()
 {
     while (!saves.isEmpty() && saves.first()->written()) {
@@ -486,6 +496,7 @@ void ZOR_list::apply_written_saves()
         } else {
             report_file_error(tr("Cannot save the objects list"), save->path, save->reason());
         }
+        emit saving_finished(save->number, save->succeeded());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QTimer>
 #include <QVector>
 
 #include <memory>
@@ -43,7 +44,9 @@ public:
     void insert_object(int row, QString name, QString ra, QString dec, QString epoch);
     void insert_comment(int row, QString text);
     void remove_line(int row);
-    void save_list();
+    // The save dialog, then start_saving(); false when nothing was started
+    // (an empty list, or the dialog cancelled).
+    bool save_list();
 
     // Reads a file into the list away from the window's thread, after any
     // reading under way; false (the failure reported) when it cannot be read.
@@ -56,13 +59,16 @@ public:
     // (for tests and the recovery file); false when it could not be read or
     // was cancelled.
     bool read_file(const QString &path);
-    // The lines as they are now, written by a worker while the window's
-    // event loop runs on; files are written, and the list's saved state
-    // follows them, in the order the saves were asked for. A failure is
-    // reported to the observer and false returned.
-    bool write_file(const QString &path);
-    // Completes every save asked for, waiting for its file; the unsaved
-    // state is then that of the last one.
+    // Saves the lines as they are now: their snapshot is taken in slices
+    // between which the event loop runs, then a worker writes the file.
+    // Files are written, and the list's saved state follows them, in the
+    // order the saves were asked for; saving_finished() tells each save's
+    // end by the number returned here. A failure is reported to the observer.
+    int start_saving(const QString &path);
+    bool saving_under_way() const { return !saves.isEmpty(); }
+    // Completes every save asked for, waiting for its file on the window's
+    // thread (for Quit and the terminal signals); the unsaved state is then
+    // that of the last one.
     void finish_saving();
 
     QString last_file_name() const { return last_file; }
@@ -83,6 +89,8 @@ signals:
     void reading_finished();
     // Lines were added, removed or cleared.
     void lines_changed();
+    // The save start_saving() numbered has written its file, or failed.
+    void saving_finished(int save, bool saved);
 
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
@@ -108,6 +116,7 @@ private:
     QByteArray list_bytes() const;
     void take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) const;
     void settle_snapshot();
+    void take_snapshot_slice();
     void apply_written_saves();
 
     Ui::ZOR_list *ui;
@@ -127,5 +136,7 @@ private:
     // The save whose snapshot is being taken in slices, and every save asked
     // for whose outcome the list has not taken yet, oldest first.
     ZOR_list_save *snapshot_under_way = nullptr;
+    QTimer snapshot_slices;
     QList<std::shared_ptr<ZOR_list_save>> saves;
+    int saves_asked = 0;
 };

@@ -377,6 +377,9 @@ void TestMenuCommands::quit_with_unsaved_edits()
     }
     const QStringList before = lines();
     trigger("actionQuit");
+    // Save: the program quits once the list's file is written.
+    if (answer == QMessageBox::Save)
+        QVERIFY(wait_until([&] { return !window->isVisible(); }));
     QCOMPARE(closer.seen, answer != QMessageBox::NoButton);
     if (closer.seen)
         QCOMPARE(closer.text, QStringLiteral("The objects list has changes that are not saved."));
@@ -420,7 +423,7 @@ void TestMenuCommands::unsaved_follows_the_list()
     QVERIFY(!list->has_unsaved_edits());
     QVERIFY(list->read_file(path));
     QVERIFY(list->has_unsaved_edits());
-    QVERIFY(list->write_file(path));
+    QVERIFY(save_and_wait(list, path));
     QVERIFY(!list->has_unsaved_edits());
     list->remove_line(0);
     QVERIFY(list->has_unsaved_edits());
@@ -430,7 +433,7 @@ void TestMenuCommands::unsaved_follows_the_list()
     trigger("actionInsert_Comment");
     ModalBoxCloser closer;
     closer.arm();
-    QVERIFY(!list->write_file(folder.filePath(QStringLiteral("no/such/folder/b.lst"))));
+    QVERIFY(!save_and_wait(list, folder.filePath(QStringLiteral("no/such/folder/b.lst"))));
     QVERIFY(closer.seen);
     QVERIFY(list->has_unsaved_edits());
 }
@@ -473,7 +476,7 @@ void TestMenuCommands::quit_while_a_save_is_under_way()
         else
             trigger("actionQuit");
     });
-    QVERIFY(list->write_file(path));
+    QVERIFY(save_and_wait(list, path));
     QVERIFY(quit_meanwhile);
     QVERIFY(!closer.seen);
     QVERIFY(!window->isVisible());

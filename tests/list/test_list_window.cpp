@@ -505,7 +505,7 @@ void TestListWindow::save_and_read_back()
     window->insert_comment(0, QStringLiteral("top"));
     const QStringList saved = lines();
     const QString path = dir->filePath(QStringLiteral("saved.lst"));
-    QVERIFY(window->write_file(path));
+    QVERIFY(save_and_wait(window, path));
     QCOMPARE(window->last_file_name(), path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -560,7 +560,7 @@ void TestListWindow::long_lines_cost_nothing_to_show()
 
     // Saved byte for byte.
     const QString copy = dir->filePath(QStringLiteral("copy.lst"));
-    QVERIFY(window->write_file(copy));
+    QVERIFY(save_and_wait(window, copy));
     QFile file(copy);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll() == contents);
@@ -687,14 +687,14 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
 
     // A save at such a moment writes the list's own lines only.
     const QString reference = write_file(QByteArray());
-    QVERIFY(window->write_file(reference));
+    QVERIFY(save_and_wait(window, reference));
     const QString saved_meanwhile = reference + QStringLiteral(".meanwhile");
     caught_inserting = false;
     disconnect(&watch, nullptr, nullptr, nullptr);
     connect(&watch, &QTimer::timeout, [&] {
         if (!caught_inserting && window->reading_under_way() && list()->count() > before.size()) {
             caught_inserting = true;
-            QVERIFY(window->write_file(saved_meanwhile));
+            QVERIFY(save_and_wait(window, saved_meanwhile));
         }
     });
     watch.start(0);
@@ -876,7 +876,7 @@ void TestListWindow::save_runs_while_the_list_is_used()
         edited_meanwhile = true;
         window->insert_comment(0, QStringLiteral("added while saving"));
     });
-    QVERIFY(window->write_file(copy));
+    QVERIFY(save_and_wait(window, copy));
     QVERIFY(edited_meanwhile);
     QFile file(copy);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -917,14 +917,14 @@ void TestListWindow::saves_land_in_the_order_asked()
         paused = true;
         if (meanwhile.startsWith(QStringLiteral("save"))) {
             window->insert_comment(0, QStringLiteral("added while saving"));
-            QVERIFY(window->write_file(meanwhile == QStringLiteral("save same") ? first : other));
+            QVERIFY(save_and_wait(window, meanwhile == QStringLiteral("save same") ? first : other));
         } else if (meanwhile == QStringLiteral("clear")) {
             window->on_zor_clr_lst_btn_clicked();
         } else {
             QVERIFY(window->start_reading(more));
         }
     });
-    QVERIFY(window->write_file(first));
+    QVERIFY(save_and_wait(window, first));
     QVERIFY(paused);
     QVERIFY(wait_until([&] { return !window->reading_under_way(); }));
 
@@ -964,7 +964,7 @@ void TestListWindow::memory_comes_back_after_clear()
     const double before = resident_mb();
     QVERIFY(window->read_file(path));
     // Saving makes the file's text on a worker thread too.
-    QVERIFY(window->write_file(path + QStringLiteral(".saved")));
+    QVERIFY(save_and_wait(window, path + QStringLiteral(".saved")));
     const double loaded = resident_mb();
     QVERIFY2(loaded - before > 60, qPrintable(QStringLiteral("%1 -> %2 MB").arg(before).arg(loaded)));
     window->on_zor_clr_lst_btn_clicked();
@@ -1022,7 +1022,7 @@ void TestListWindow::failed_save_keeps_old_file()
     bool saved = true;
     {
         StdCapture capture;
-        saved = window->write_file(path);
+        saved = save_and_wait(window, path);
         err = capture.err();
     }
     if (folder_locked && root)

@@ -108,6 +108,24 @@ bool MainWindowDriver::poll_now()
     return true;
 }
 
+bool save_and_wait(ZOR_list *list, const QString &path)
+{
+    int number = -1;
+    bool ended = false;
+    bool saved = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(list, &ZOR_list::saving_finished, [&](int save, bool ok) {
+            if (save == number) {
+                ended = true;
+                saved = ok;
+            }
+        });
+    number = list->start_saving(path);
+    wait_until([&] { return ended; }, 120000);
+    QObject::disconnect(watch);
+    return saved;
+}
+
 ListAndSky::ListAndSky(QList<ZOR_object *> &objects, ZOR_object &telescope)
     : list_window(new ZOR_list(nullptr, &objects)), sky_view(new ZOR_sky(nullptr, &objects, &telescope))
 {

@@ -78,6 +78,10 @@ private:
     QVector<ShownMessage> messages;
 };
 
+// Saves the list to path and waits until that save has ended (however long a
+// million lines take); whether it wrote the file.
+bool save_and_wait(ZOR_list *list, const QString &path);
+
 // A list window and a sky view over a list of records, joined as the main
 // window joins them; the windows go with it, before the records.
 class ListAndSky
