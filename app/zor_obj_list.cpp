@@ -90,6 +90,10 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     resize(width(), height() + ui->statusbar->sizeHint().height() - plain_status_bar);
     new ZOR_message_history(ui->statusbar);
     connect(list_window, &ZOR_list::saving_finished, this, &ZOR_Obj_List::list_saved);
+    connect(list_window, &ZOR_list::recovery_read, ui->actionRead_recovered_list, [this](bool read) {
+        if (read)
+            ui->actionRead_recovered_list->setEnabled(false);
+    });
 
     send_reply = nullptr;
     get_reply = nullptr;
@@ -271,8 +275,7 @@ void ZOR_Obj_List::on_actionRead_recovered_list_triggered()
 {
     if (list_window->isHidden())
         list_window->show();
-    if (list_window->read_recovery_file(recovery_file_path()))
-        ui->actionRead_recovered_list->setEnabled(false);
+    list_window->read_recovery_file(recovery_file_path());
 }
 
 void ZOR_Obj_List::on_zor_clear_btn_clicked()

@@ -6,6 +6,7 @@
 #include "astro/angles.h"
 #include "astro/zor_object.h"
 #include "list/zor_list.h"
+#include "main_window_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,7 +48,7 @@ double load_ms(const QString &path)
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
-    window->read_file(path);
+    read_and_wait(window.get(), path);
     window->repaint();
     window->findChild<QListWidget *>(QStringLiteral("zor_obj_lst"))->viewport()->repaint();
     const double elapsed = timer.nsecsElapsed() / 1e6;
@@ -71,7 +72,7 @@ int main(int argc, char *argv[])
     window->show();
     QApplication::processEvents();
     const double before = resident_mb();
-    window->read_file(path);
+    read_and_wait(window.get(), path);
     window->repaint();
     QApplication::processEvents();
     const double added = resident_mb() - before;

@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     bool within = true;
     const double memory_before = resident_mb();
     within &= probe.measure("read 100 000 lines", [&](auto finished) {
-        list->read_file(small);
+        read_and_wait(list, small);
         finished();
     });
     within &= probe.measure("sky repaint with 100 000 objects", [&](auto finished) {
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     });
     list->on_zor_clr_lst_btn_clicked();
     within &= probe.measure("read 1 000 000 lines", [&](auto finished) {
-        list->read_file(large);
+        read_and_wait(list, large);
         finished();
     });
     const double memory_read = resident_mb();
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     list->on_zor_clr_lst_btn_clicked();
     const double memory_cleared = resident_mb();
     within &= probe.measure("read a file that is one 10 MB line", [&](auto finished) {
-        list->read_file(long_line);
+        read_and_wait(list, long_line);
         finished();
     });
     within &= probe.measure("repaint the list with that line", [&](auto finished) {

@@ -57,7 +57,7 @@ Figures measured(const std::function<void()> &begin, const std::function<bool()>
 Figures table_for(ZOR_list *list, ZOR_tonight *tonight, const QString &path)
 {
     list->on_zor_clr_lst_btn_clicked();
-    list->read_file(path);
+    read_and_wait(list, path);
     tonight->hide();
     auto *bar = tonight->findChild<QProgressBar *>(QStringLiteral("computing_bar"));
     return measured([&] { tonight->show(); }, [&] { return !bar->isVisible(); });

@@ -15,7 +15,6 @@
 #include "sky/zor_sky.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -277,21 +276,12 @@ void ZOR_list::begin_reading(const QString &path)
 
 void ZOR_list::cancel_reading()
 {
+    // A recovery file still waiting its turn is not read now.
+    if (!recovery_path.isEmpty() && (!reading || reading->path() != recovery_path))
+        recovery_done(false);
     waiting_paths.clear();
     if (reading)
         reading->cancel();
-}
-
-bool ZOR_list::read_file(const QString &path)
-{
-    if (!start_reading(path))
-        return false;
-    if (reading) {
-        QEventLoop loop;
-        connect(this, &ZOR_list::reading_finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return last_read_ok;
 }
 
 // The file's lines are in the widget already, after the list's own, and
@@ -299,6 +289,7 @@ bool ZOR_list::read_file(const QString &path)
 void ZOR_list::reading_done(bool read, const QString &error)
 {
     last_read_ok = read;
+    const bool recovering = !recovery_path.isEmpty() && reading->path() == recovery_path;
     if (read) {
         settle_snapshot();
         unsaved = unsaved || !objects->isEmpty();
@@ -307,11 +298,25 @@ void ZOR_list::reading_done(bool read, const QString &error)
         if (sky)
             sky->list_changed();
         emit lines_changed();
-        last_file = reading->path();
+        // Saving proposes the list's own file, never the recovery folder.
+        if (!recovering)
+            last_file = reading->path();
     } else if (!error.isEmpty()) {
         report_file_error(tr("Cannot read the objects list"), reading->path(), error);
     }
+    if (recovering)
+        recovery_done(read);
     end_reading();
+}
+
+void ZOR_list::recovery_done(bool read)
+{
+    if (read) {
+        unsaved = true;
+        QFile::remove(recovery_path);
+    }
+    recovery_path.clear();
+    emit recovery_read(read);
 }
 
 void ZOR_list::end_reading()
@@ -512,13 +517,9 @@ bool ZOR_list::write_recovery_file(const QString &path)
 
 bool ZOR_list::read_recovery_file(const QString &path)
 {
-    const QString kept = last_file;
-    if (!read_file(path))
+    if (!recovery_path.isEmpty() || !start_reading(path))
         return false;
-    // Saving proposes the list's own file, not the recovery folder.
-    last_file = kept;
-    unsaved = true;
-    QFile::remove(path);
+    recovery_path = path;
     return true;
 }
 

@@ -55,10 +55,8 @@ public:
     bool reading_under_way() const { return reading != nullptr; }
     // Cancels the reading under way and those waiting; the list stays as it was.
     void cancel_reading();
-    // Reads as start_reading() does, waiting until the file is in the list
-    // (for tests and the recovery file); false when it could not be read or
-    // was cancelled.
-    bool read_file(const QString &path);
+    // Whether the last reading to end put its file into the list.
+    bool last_reading_succeeded() const { return last_read_ok; }
     // Saves the lines as they are now: their snapshot is taken in slices
     // between which the event loop runs, then a worker writes the file.
     // Files are written, and the list's saved state follows them, in the
@@ -80,8 +78,9 @@ public:
     // The unsaved list into the recovery file, without dialogs; false (and
     // a line on standard error) when it cannot be written.
     bool write_recovery_file(const QString &path);
-    // Reads a recovery file into the list, which stays unsaved; the file goes
-    // once read.
+    // Starts reading a recovery file into the list, which stays unsaved; the
+    // file goes once read, and recovery_read() tells the end. False when it
+    // cannot be read, or one is being read already.
     bool read_recovery_file(const QString &path);
 
 signals:
@@ -91,6 +90,8 @@ signals:
     void lines_changed();
     // The save start_saving() numbered has written its file, or failed.
     void saving_finished(int save, bool saved);
+    // The recovery file has been read into the list (true), or was not.
+    void recovery_read(bool read);
 
 protected slots:
     void resizeEvent(QResizeEvent *event) override;
@@ -111,6 +112,7 @@ private:
     void begin_reading(const QString &path);
     void reading_done(bool read, const QString &error);
     void end_reading();
+    void recovery_done(bool read);
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
@@ -131,6 +133,8 @@ private:
     ZOR_list_reading *reading = nullptr;
     QStringList waiting_paths;
     bool last_read_ok = false;
+    // The recovery file being read or waiting to be.
+    QString recovery_path;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
     // The save whose snapshot is being taken in slices, and every save asked

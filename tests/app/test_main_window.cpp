@@ -359,7 +359,7 @@ void TestMainWindow::huge_name_in_every_window()
     child<QAction>(QStringLiteral("actionZOR_Visibility"))->trigger();
     child<QAction>(QStringLiteral("actionZOR_Tonight"))->trigger();
     auto *list = static_cast<ZOR_list *>(top_level_named("ZOR_list"));
-    QVERIFY(list->read_file(path));
+    QVERIFY(read_and_wait(list, path));
     auto *table = top_level_named("ZOR_tonight")->findChild<QTableView *>(QStringLiteral("tonight_table"));
     QVERIFY(wait_until([&] { return table->model()->rowCount() == 2; }));
 

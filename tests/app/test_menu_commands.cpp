@@ -419,9 +419,9 @@ void TestMenuCommands::unsaved_follows_the_list()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Vega 18:36:56.3 +38:47:01 2000.0\n");
     file.close();
-    QVERIFY(list->read_file(path));
+    QVERIFY(read_and_wait(list, path));
     QVERIFY(!list->has_unsaved_edits());
-    QVERIFY(list->read_file(path));
+    QVERIFY(read_and_wait(list, path));
     QVERIFY(list->has_unsaved_edits());
     QVERIFY(save_and_wait(list, path));
     QVERIFY(!list->has_unsaved_edits());
@@ -461,7 +461,7 @@ void TestMenuCommands::quit_while_a_save_is_under_way()
     for (int i = 0; i < 10000; ++i)
         contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
     QVERIFY(save_bytes(path, contents, nullptr));
-    QVERIFY(list->read_file(path));
+    QVERIFY(read_and_wait(list, path));
     trigger("actionInsert_Comment");
     const QStringList edited = lines();
     QFile::remove(recovery_file_path());
@@ -516,6 +516,8 @@ void TestMenuCommands::terminal_signal_keeps_unsaved_list()
     QVERIFY(child<QAction>("actionRead_recovered_list")->isEnabled());
     QVERIFY(driver->status().contains(QStringLiteral("File > Read recovered list")));
     trigger("actionRead_recovered_list");
+    // Read away from the window's thread: the entry goes once it is in.
+    QVERIFY(wait_until([&] { return !child<QAction>("actionRead_recovered_list")->isEnabled(); }));
     QCOMPARE(lines(), edited);
     QVERIFY(static_cast<ZOR_list *>(top_level("ZOR_list"))->has_unsaved_edits());
     QVERIFY(!QFile::exists(recovery));

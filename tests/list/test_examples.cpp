@@ -1,6 +1,7 @@
 #include "astro/zor_object.h"
 #include "list/zor_list.h"
 
+#include "main_window_driver.h"
 #include "std_capture.h"
 
 #include <QtTest>
@@ -32,7 +33,7 @@ void TestExamples::every_line_an_object_or_a_comment()
     StdCapture capture;
     {
         ZOR_list list(nullptr, &records);
-        QVERIFY(list.read_file(path));
+        QVERIFY(read_and_wait(&list, path));
         const auto *lines = list.findChild<QListWidget *>(QStringLiteral("zor_obj_lst"));
         QCOMPARE(lines->count(), records.size());
         int objects = 0;

@@ -78,6 +78,7 @@ private slots:
     void save_runs_while_the_list_is_used();
     void saves_land_in_the_order_asked_data();
     void saves_land_in_the_order_asked();
+    void recovery_file_read_in_its_turn();
     void failed_save_keeps_old_file_data();
     void failed_save_keeps_old_file();
 
@@ -140,7 +141,7 @@ QStringList TestListWindow::lines() const
 
 void TestListWindow::read_keeps_lines_and_records_in_step()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     QCOMPARE(lines(), QString::fromLatin1(sample).split('\n', Qt::KeepEmptyParts).mid(0, 6));
     QCOMPARE(objects.size(), 6);
     const QList<bool> invalid = {true, false, true, false, true, true};
@@ -162,7 +163,7 @@ void TestListWindow::read_empty_file()
     list()->addItem(QStringLiteral("# kept"));
     sky->select_row(0);
     const QString path = write_file(QByteArray());
-    QVERIFY(window->read_file(path));
+    QVERIFY(read_and_wait(window, path));
     QCOMPARE(lines(), QStringList{QStringLiteral("# kept")});
     QCOMPARE(window->last_file_name(), path);
 }
@@ -170,8 +171,8 @@ void TestListWindow::read_empty_file()
 void TestListWindow::read_twice_lists_twice()
 {
     const QString path = write_file(sample);
-    QVERIFY(window->read_file(path));
-    QVERIFY(window->read_file(path));
+    QVERIFY(read_and_wait(window, path));
+    QVERIFY(read_and_wait(window, path));
     QCOMPARE(list()->count(), 12);
     QCOMPARE(objects.size(), 12);
     QCOMPARE(objects.at(7)->name, QStringLiteral("M 31"));
@@ -199,7 +200,7 @@ void TestListWindow::long_file_read_in_parts()
         written << line;
         contents += line.toUtf8() + '\n';
     }
-    QVERIFY(window->read_file(write_file(contents)));
+    QVERIFY(read_and_wait(window, write_file(contents)));
 
     QCOMPARE(list()->count(), 10001);
     QCOMPARE(objects.size(), 10001);
@@ -257,7 +258,7 @@ void TestListWindow::unreadable_file_reported()
     QByteArray err;
     {
         StdCapture capture;
-        QVERIFY(!window->read_file(path));
+        QVERIFY(!read_and_wait(window, path));
         err = capture.err();
     }
     QVERIFY(closer.seen);
@@ -277,7 +278,7 @@ void TestListWindow::utf16_lines_with_cr_lf()
 {
     const QByteArray bytes("\xff\xfe" "1\0" "2\0" "\r\0\n\0" "3\0" "\r\0\n\0"
                            "\x0d\x01\r\0\n\0", 20);
-    QVERIFY(window->read_file(write_file(bytes)));
+    QVERIFY(read_and_wait(window, write_file(bytes)));
     QCOMPARE(lines(), QStringList({QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("\u010d")}));
     QCOMPARE(objects.size(), 3);
 }
@@ -320,7 +321,7 @@ void TestListWindow::form_and_texts()
 
 void TestListWindow::two_step_choice()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     click(1);
     QCOMPARE(sky->selected_row(), 1);
     QVERIFY(receiver.calls.isEmpty());
@@ -330,7 +331,7 @@ void TestListWindow::two_step_choice()
 
 void TestListWindow::comment_line_breaks_the_sequence()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     click(3);
     click(2);
     QCOMPARE(sky->selected_row(), 3);   // a comment line marks nothing
@@ -343,7 +344,7 @@ void TestListWindow::comment_line_breaks_the_sequence()
 
 void TestListWindow::double_click_hands_over()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     QListWidget *widget = list();
     emit widget->itemDoubleClicked(widget->item(3));
     QCOMPARE(receiver.calls.size(), 1);
@@ -354,7 +355,7 @@ void TestListWindow::double_click_hands_over()
 
 void TestListWindow::picks_on_the_sky()
 {
-    QVERIFY(window->read_file(write_file(" 1 0 0 : +30 0 0 # High\n 2 0 0 : +20 0 0 # Other\n")));
+    QVERIFY(read_and_wait(window, write_file(" 1 0 0 : +30 0 0 # High\n 2 0 0 : +20 0 0 # Other\n")));
     local_sidereal_time = 3600;   // "High" on the meridian
     sky->resize(550, 550);
     sky->show();
@@ -383,14 +384,14 @@ void TestListWindow::picks_on_the_sky()
 void TestListWindow::clear_keeps_last_row()
 {
     const QString path = write_file(sample);
-    QVERIFY(window->read_file(path));
+    QVERIFY(read_and_wait(window, path));
     click(1);
     QPushButton *clear = window->findChild<QPushButton *>(QStringLiteral("zor_clr_lst_btn"));
     QTest::mouseClick(clear, Qt::LeftButton);
     QCOMPARE(list()->count(), 0);
     QVERIFY(objects.isEmpty());
     QCOMPARE(sky->selected_row(), -1);
-    QVERIFY(window->read_file(path));
+    QVERIFY(read_and_wait(window, path));
     click(1);
     QCOMPARE(receiver.calls.size(), 1);
 }
@@ -409,7 +410,7 @@ void TestListWindow::choice_slot()
 {
     QFETCH(int, row);
     QFETCH(int, handed);
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     window->zor_list_choice(row);
     QCOMPARE(receiver.calls.size(), handed);
     QCOMPARE(sky->selected_row(), handed ? row : -1);
@@ -476,7 +477,7 @@ void TestListWindow::insert_then_single_click()
 
 void TestListWindow::remove_lines()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     window->remove_line(-1);
     window->remove_line(6);
     QCOMPARE(objects.size(), 6);
@@ -492,14 +493,14 @@ void TestListWindow::remove_lines()
     QCOMPARE(window->current_row(), 0);
     QCOMPARE(sky->selected_row(), -1);
     // The last removal left last_row at 0: the first line read next is chosen at one click.
-    QVERIFY(window->read_file(write_file(" 1 2 3 : 4 5 6 # First\n")));
+    QVERIFY(read_and_wait(window, write_file(" 1 2 3 : 4 5 6 # First\n")));
     click(0);
     QCOMPARE(receiver.calls.size(), 1);
 }
 
 void TestListWindow::save_and_read_back()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     window->insert_object(6, QStringLiteral("Dated"), QStringLiteral("1:2:3"), QStringLiteral("-4:5:6"),
                           QStringLiteral("15-Mar-2021"));
     window->insert_comment(0, QStringLiteral("top"));
@@ -513,7 +514,7 @@ void TestListWindow::save_and_read_back()
     file.close();
 
     window->on_zor_clr_lst_btn_clicked();
-    QVERIFY(window->read_file(path));
+    QVERIFY(read_and_wait(window, path));
     QCOMPARE(lines(), saved);
     const ZOR_object *dated = objects.at(7);
     QCOMPARE(dated->name, QStringLiteral("Dated"));
@@ -530,7 +531,7 @@ void TestListWindow::long_lines_cost_nothing_to_show()
     const QByteArray huge(10 * 1024 * 1024, 'x');
     const QByteArray long_name(1000 * 1000, 'n');
     const QByteArray contents = "# " + huge + "\n 00 42 44.3  : +41 16 09   ; 2000.0 # " + long_name + "\nshort\n";
-    QVERIFY(window->read_file(write_file(contents)));
+    QVERIFY(read_and_wait(window, write_file(contents)));
     QCOMPARE(objects.size(), 3);
     QCOMPARE(objects.at(1)->name.size(), long_name.size());
     const QString shown = list()->item(0)->text();
@@ -641,7 +642,7 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
 {
     set_durations(test_durations());
     const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     const QStringList before = lines();
     const int records = objects.size();
     const QString large = write_file(catalogue(300000));
@@ -723,7 +724,7 @@ void TestListWindow::records_join_once_every_line_is_parsed()
     QByteArray contents;
     for (int i = 0; i < file_lines; ++i)
         contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + ' ' + long_name + '\n';
-    QVERIFY(window->read_file(write_file(contents)));
+    QVERIFY(read_and_wait(window, write_file(contents)));
     QCOMPARE(objects.size(), file_lines);
     for (int i = 0; i < file_lines; ++i) {
         QVERIFY2(!objects.at(i)->invalid, qPrintable(QString::number(i)));
@@ -736,7 +737,7 @@ void TestListWindow::records_join_once_every_line_is_parsed()
 // nothing over.
 void TestListWindow::lines_before_their_records_take_no_clicks()
 {
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     const int own = objects.size();
     // Long names: parsing them takes far longer than putting the lines in.
     const int file_lines = 1000;
@@ -784,7 +785,7 @@ void TestListWindow::edits_and_clear_while_a_file_goes_in_data()
 void TestListWindow::edits_and_clear_while_a_file_goes_in()
 {
     QFETCH(QString, then);
-    QVERIFY(window->read_file(write_file(sample)));
+    QVERIFY(read_and_wait(window, write_file(sample)));
     const QStringList before = lines();
     const int file_lines = 300000;
     bool edited = false;
@@ -869,7 +870,7 @@ void TestListWindow::readings_queue_and_clear_cancels()
 void TestListWindow::save_runs_while_the_list_is_used()
 {
     const QByteArray contents = catalogue(200000);
-    QVERIFY(window->read_file(write_file(contents)));
+    QVERIFY(read_and_wait(window, write_file(contents)));
     const QString copy = dir->filePath(QStringLiteral("copy.lst"));
     bool edited_meanwhile = false;
     QTimer::singleShot(0, [&] {
@@ -906,7 +907,7 @@ void TestListWindow::saves_land_in_the_order_asked()
     set_durations(shortened);
     const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
     const QByteArray contents = catalogue(20000);
-    QVERIFY(window->read_file(write_file(contents)));
+    QVERIFY(read_and_wait(window, write_file(contents)));
     const QByteArray edited = "# added while saving\n" + contents;
     const QString first = dir->filePath(QStringLiteral("first.lst"));
     const QString other = dir->filePath(QStringLiteral("other.lst"));
@@ -952,6 +953,25 @@ void TestListWindow::saves_land_in_the_order_asked()
     }
 }
 
+// A recovery file asked for while another file is read waits its turn; once
+// in, the list is unsaved, the file is gone and saving still proposes the
+// list's own file.
+void TestListWindow::recovery_file_read_in_its_turn()
+{
+    const QString own = write_file(catalogue(20000));
+    const QString recovery = write_file(sample);
+    bool recovered = false;
+    connect(window, &ZOR_list::recovery_read, this, [&](bool read) { recovered = read; });
+    QVERIFY(window->start_reading(own));
+    QVERIFY(window->read_recovery_file(recovery));
+    QVERIFY(!window->read_recovery_file(recovery));   // one at a time
+    QVERIFY(wait_until([&] { return recovered; }, 20000));
+    QCOMPARE(lines().size(), 20000 + int(sample.count('\n')));
+    QVERIFY(window->has_unsaved_edits());
+    QVERIFY(!QFile::exists(recovery));
+    QCOMPARE(window->last_file_name(), own);
+}
+
 void TestListWindow::memory_comes_back_after_clear()
 {
     if (sanitized_build)
@@ -962,7 +982,7 @@ void TestListWindow::memory_comes_back_after_clear()
     };
     const QString path = write_file(catalogue(300000));
     const double before = resident_mb();
-    QVERIFY(window->read_file(path));
+    QVERIFY(read_and_wait(window, path));
     // Saving makes the file's text on a worker thread too.
     QVERIFY(save_and_wait(window, path + QStringLiteral(".saved")));
     const double loaded = resident_mb();
@@ -991,7 +1011,7 @@ void TestListWindow::failed_save_keeps_old_file()
 {
     QFETCH(bool, folder_locked);
     QFETCH(int, error_number);
-    QVERIFY(window->read_file(write_file(sample.repeated(200))));
+    QVERIFY(read_and_wait(window, write_file(sample.repeated(200))));
     const int lines_before = list()->count();
     const QString folder = dir->filePath(QStringLiteral("target"));
     QVERIFY(QDir().mkdir(folder));

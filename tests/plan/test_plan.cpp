@@ -123,7 +123,7 @@ void TestPlan::read(const QByteArray &contents)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
     file.close();
-    QVERIFY(list->read_file(file.fileName()));
+    QVERIFY(read_and_wait(list, file.fileName()));
 }
 
 void TestPlan::answers_data()

@@ -86,7 +86,7 @@ void TestTonightWindow::init()
     joined->list()->set_target(&receiver);
     tonight.reset(new ZOR_tonight(nullptr, &objects, joined->list(), joined->sky()));
     joined->list()->show();
-    QVERIFY(joined->list()->read_file(write_list(sample)));
+    QVERIFY(read_and_wait(joined->list(), write_list(sample)));
     tonight->show();
     QVERIFY(QTest::qWaitForWindowExposed(tonight.get()));
     QVERIFY(wait_until([this] { return computed(); }));
@@ -159,7 +159,7 @@ void TestTonightWindow::rows_follow_the_list()
     list->on_zor_clr_lst_btn_clicked();
     QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 0; }));
 
-    QVERIFY(list->read_file(write_list(" 1 0 0 : +30 0 0 # High\n")));
+    QVERIFY(read_and_wait(list, write_list(" 1 0 0 : +30 0 0 # High\n")));
     QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 1; }));
     QCOMPARE(names(), QStringList({QStringLiteral("High")}));
     QVERIFY(!table()->model()->index(0, ZOR_tonight_model::z_now_column).data().toString().isEmpty());

@@ -11,6 +11,7 @@
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 
+#include "main_window_driver.h"
 #include "simulator_process.h"
 #include "widget_lookup.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char *argv[])
     }
     auto *list = top_level<ZOR_list>();
     auto *sky = top_level<ZOR_sky>();
-    if (!list->read_file(QString::fromLocal8Bit(argv[2])))
+    if (!read_and_wait(list, QString::fromLocal8Bit(argv[2])))
         return 1;
 
     auto *host = child_named<QLineEdit>(&window, "zor_host_edt");

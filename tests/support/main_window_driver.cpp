@@ -108,6 +108,14 @@ bool MainWindowDriver::poll_now()
     return true;
 }
 
+bool read_and_wait(ZOR_list *list, const QString &path)
+{
+    if (!list->start_reading(path))
+        return false;
+    wait_until([list] { return !list->reading_under_way(); }, 120000);
+    return list->last_reading_succeeded();
+}
+
 bool save_and_wait(ZOR_list *list, const QString &path)
 {
     int number = -1;

@@ -78,6 +78,10 @@ private:
     QVector<ShownMessage> messages;
 };
 
+// Reads a file into the list and waits until every reading has ended;
+// whether the last one put its file into the list.
+bool read_and_wait(ZOR_list *list, const QString &path);
+
 // Saves the list to path and waits until that save has ended (however long a
 // million lines take); whether it wrote the file.
 bool save_and_wait(ZOR_list *list, const QString &path);
