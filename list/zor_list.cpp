@@ -7,12 +7,12 @@
 #include "base/wall_clock.h"
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
+#include "list/list_follower.h"
 #include "list/list_reading.h"
 #include "list/list_save.h"
 #include "list/lst_line_item.h"
 #include "list/save_place.h"
 #include "plan/plan_texts.h"
-#include "sky/zor_sky.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -103,7 +103,7 @@ ZOR_list::~ZOR_list()
     delete ui;
 }
 
-void ZOR_list::set_sky(ZOR_sky *sky_view)
+void ZOR_list::set_sky(ZOR_list_follower *sky_view)
 {
     sky = sky_view;
 }

@@ -16,7 +16,7 @@ class ZOR_list_save;
 class QProgressBar;
 class ZOR_list_reading;
 class ZOR_object;
-class ZOR_sky;
+class ZOR_list_follower;
 
 namespace Ui { class ZOR_list; }
 
@@ -31,7 +31,7 @@ public:
     ZOR_list(QWidget *parent, QList<ZOR_object *> *objects);
     ~ZOR_list() override;
 
-    void set_sky(ZOR_sky *sky_view);
+    void set_sky(ZOR_list_follower *sky_view);
     void set_target(ZOR_object *receiver);
     void retranslate();
     void select_from_sky(int row);
@@ -122,7 +122,7 @@ private:
     void apply_written_saves();
 
     Ui::ZOR_list *ui;
-    ZOR_sky *sky = nullptr;
+    ZOR_list_follower *sky = nullptr;
     ZOR_object *target = nullptr;
     QList<ZOR_object *> *objects;
     QString last_file;

@@ -5,9 +5,11 @@
 #   1 astro/                coordinates, time, the site
 #   2 the rest of the core  (the zor_core files of plan/, list/, tcs/, app/)
 #   3 gui/                  helpers every window uses
-#   4 list/ sky/ plan/      the list, sky and visibility windows (peers)
-#   5 doc/                  help and about
-#   6 app/                  the main window, with its members that the layout
+#   4 list/                 the list window
+#   5 sky/                  the sky view, which follows the list
+#   6 plan/                 the visibility and Tonight windows, which follow both
+#   7 doc/                  help and about
+#   8 app/                  the main window, with its members that the layout
 #                           puts in tcs/ and doc/ (zor_obj_list_*.cpp)
 # The simulator, the fuzz targets and bench_visibility may include the core only.
 # With --list, prints every include that crosses folders, with the layers.
@@ -28,11 +30,13 @@ layer() {
     return
   fi
   case $file in
-    */zor_obj_list*) echo 6 ;;
+    */zor_obj_list*) echo 8 ;;
     gui/*) echo 3 ;;
-    list/* | sky/* | plan/*) echo 4 ;;
-    doc/*) echo 5 ;;
-    app/*) echo 6 ;;
+    list/*) echo 4 ;;
+    sky/*) echo 5 ;;
+    plan/*) echo 6 ;;
+    doc/*) echo 7 ;;
+    app/*) echo 8 ;;
     # Programs beside the program: the core is all they may use.
     sim/* | fuzz/* | bench/bench_visibility.cpp) echo 2 ;;
     *) echo 9 ;;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astro/bodies.h"
+#include "list/list_follower.h"
 #include "sky/sky_geometry.h"
 
 #include <QColor>
@@ -37,7 +38,7 @@ struct ZOR_sky_colours
 // on request also the Moon and the planets.
 // The picture is rebuilt on every paint from the list, the telescope record
 // and the local sidereal time.
-class ZOR_sky : public QFrame
+class ZOR_sky : public QFrame, public ZOR_list_follower
 {
     Q_OBJECT
 
@@ -53,8 +54,8 @@ public:
     void set_bodies_shown(bool on);
     void set_list(ZOR_list *list);
 
-    void select_row(int row);
-    void list_changed();
+    void select_row(int row) override;
+    void list_changed() override;
     void telescope_moved();
     // A state reply has given the telescope's position: its mark is drawn
     // from now on, never before (the record's A and Z mean nothing until then).
@@ -68,7 +69,7 @@ public:
     // repaint late at most) and the window stays responsive meanwhile.
     static constexpr int objects_placed_away = 200000;
     // Before the list deletes records: a placement under way reads them.
-    void finish_placing();
+    void finish_placing() override;
 
 signals:
     // The selection, or the list under it, has changed.
