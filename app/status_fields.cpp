@@ -91,8 +91,9 @@ ZOR_status_field clock_difference_field(std::optional<double> offset)
             true};
 }
 
-ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer)
-    : QObject(status_bar), area(new QWidget(status_bar)), message_label(new ZOR_elided_label(message_lines, area)),
+ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer,
+                                     const ZOR_telescope_clock *telescope_clock)
+    : QObject(status_bar), telescope_clock(telescope_clock), area(new QWidget(status_bar)), message_label(new ZOR_elided_label(message_lines, area)),
       age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(zone_lines, area)),
       clock_label(new ZOR_elided_label(1, area)), poll_timer(poll_timer)
 {
@@ -147,7 +148,8 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
                                             : std::nullopt;
     if (of_date) {
         tracked_until = now + seconds_per_day;
-        tracked = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, tracked_until);
+        tracked = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, tracked_until,
+                                    ZOR_planner_clock(telescope_clock));
     }
     refresh();
 }
@@ -164,7 +166,7 @@ void ZOR_status_fields::refresh()
 {
     const double now = wall_clock_now();
     show(age_label, state_age_field(last_good, down_since, now, poll_timer->interval()));
-    const ZOR_status_field clock = clock_difference_field(telescope_clock_offset());
+    const ZOR_status_field clock = clock_difference_field(telescope_clock->offset());
     show(clock_label, clock);
     clock_label->setVisible(!clock.text.isEmpty());
     if (tracked && now < tracked_until) {

@@ -53,8 +53,9 @@ class ZOR_status_fields : public QObject
     Q_OBJECT
 
 public:
-    // poll_timer: its interval is the current poll interval.
-    ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer);
+    // poll_timer: its interval is the current poll interval; telescope_clock:
+    // what the link reported of the telescope's sidereal clock.
+    ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer, const ZOR_telescope_clock *telescope_clock);
 
     struct Target
     {
@@ -73,6 +74,7 @@ private:
 
     // A zone field in Russian takes two lines of the narrow window.
     static constexpr int zone_lines = 2;
+    const ZOR_telescope_clock *telescope_clock;
     static constexpr int message_lines = 4;
     QWidget *area;
     QLabel *message_label;

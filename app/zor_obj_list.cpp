@@ -59,6 +59,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     sky_window = new ZOR_sky(nullptr, objects, telescope);
     list_window->set_sky(sky_window);
     list_window->set_target(this);
+    list_window->set_telescope_clock(&reported_clock);
     list_window->show();
     list_window->move(100, 10);
     sky_window->set_list(list_window);
@@ -66,8 +67,8 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     sky_window->set_view_zor(true);
     sky_window->set_az_grid(true);
     sky_window->move(300, 100);
-    plan_window = new ZOR_plan(nullptr, objects, sky_window, telescope);
-    tonight_window = new ZOR_tonight(nullptr, objects, list_window, sky_window);
+    plan_window = new ZOR_plan(nullptr, objects, sky_window, telescope, &reported_clock);
+    tonight_window = new ZOR_tonight(nullptr, objects, list_window, sky_window, &reported_clock);
     // The positions above suit a large screen; on a smaller one every window
     // is moved inside it, now and whenever it is shown again.
     auto *screen_keeper = new ZOR_screen_keeper(this);
@@ -84,7 +85,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     get_from_timer = false;
     connect(get_timer, &QTimer::timeout, this, &ZOR_Obj_List::zor_get_timer);
     const int plain_status_bar = ui->statusbar->sizeHint().height();
-    status_fields = new ZOR_status_fields(ui->statusbar, get_timer);
+    status_fields = new ZOR_status_fields(ui->statusbar, get_timer, &reported_clock);
     // The status area is taller than a plain status bar: the window takes
     // that height once, here, so that the form keeps all of its room.
     resize(width(), height() + ui->statusbar->sizeHint().height() - plain_status_bar);

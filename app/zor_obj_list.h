@@ -2,6 +2,7 @@
 
 #include "astro/zor_object.h"
 #include "gui/night_vision.h"
+#include "plan/sky_clock.h"
 #include "tcs/link_reply.h"
 #include "tcs/link_request.h"
 #include "tcs/mode_policy.h"
@@ -48,6 +49,9 @@ public:
     void quit_at_once();
     // The telescope's position as the sky view draws it.
     const ZOR_object &telescope_position() const;
+    // What the state replies said of the telescope's sidereal clock; the
+    // windows that plan reckon with it.
+    ZOR_telescope_clock &telescope_clock() { return reported_clock; }
 
     void set_object(QString ra, QString dec) override;
     void set_object(QString name, QString ra, QString dec) override;
@@ -158,6 +162,8 @@ private:
     void show_reply_message(QString text);
 
     Ui::ZOR_Obj_List *ui;
+    // Before the windows that plan with it, and gone after them.
+    ZOR_telescope_clock reported_clock;
     ZOR_list *list_window;
     ZOR_sky *sky_window;
     ZOR_plan *plan_window;

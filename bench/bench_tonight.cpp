@@ -9,6 +9,7 @@
 #include "list/zor_list.h"
 #include "main_window_driver.h"
 #include "base/durations.h"
+#include "plan/sky_clock.h"
 #include "plan/tonight_model.h"
 #include "plan/zor_tonight.h"
 #include "sky/zor_sky.h"
@@ -77,7 +78,8 @@ int main(int argc, char *argv[])
     ZOR_object telescope;
     telescope.invalid = false;
     ListAndSky windows(objects, telescope);
-    ZOR_tonight tonight(nullptr, &objects, windows.list(), windows.sky());
+    const ZOR_telescope_clock no_telescope;
+    ZOR_tonight tonight(nullptr, &objects, windows.list(), windows.sky(), &no_telescope);
     windows.list()->show();
 
     bool within = true;

@@ -86,7 +86,7 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
     }
     const ZOR_object *object = objects->at(row);
     QToolTip::showText(help->globalPos(),
-                       visibility_answer(*object, wall_clock_now()),
+                       visibility_answer(*object, wall_clock_now(), ZOR_planner_clock(telescope_clock)),
                        ui->zor_obj_lst->viewport());
     return true;
 }
@@ -101,6 +101,11 @@ ZOR_list::~ZOR_list()
     for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
         save->future().waitForFinished();
     delete ui;
+}
+
+void ZOR_list::set_telescope_clock(const ZOR_telescope_clock *clock)
+{
+    telescope_clock = clock;
 }
 
 void ZOR_list::set_sky(ZOR_list_follower *sky_view)

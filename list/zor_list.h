@@ -17,6 +17,7 @@ class QProgressBar;
 class ZOR_list_reading;
 class ZOR_object;
 class ZOR_list_follower;
+class ZOR_telescope_clock;
 
 namespace Ui { class ZOR_list; }
 
@@ -32,6 +33,9 @@ public:
     ~ZOR_list() override;
 
     void set_sky(ZOR_list_follower *sky_view);
+    // What the link reported of the telescope's sidereal clock, for the
+    // tooltips' answers; none: the computer's clock.
+    void set_telescope_clock(const ZOR_telescope_clock *clock);
     void set_target(ZOR_object *receiver);
     void retranslate();
     void select_from_sky(int row);
@@ -123,6 +127,7 @@ private:
 
     Ui::ZOR_list *ui;
     ZOR_list_follower *sky = nullptr;
+    const ZOR_telescope_clock *telescope_clock = nullptr;
     ZOR_object *target = nullptr;
     QList<ZOR_object *> *objects;
     QString last_file;

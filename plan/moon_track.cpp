@@ -15,11 +15,6 @@ const double horizon_arcsec = 90 * 3600.0;
 
 } // namespace
 
-QVector<ZOR_moon_sample> moon_track(double from, double to, double step)
-{
-    return moon_track(from, to, step, ZOR_planner_clock());
-}
-
 QVector<ZOR_moon_sample> moon_track(double from, double to, double step, const ZOR_planner_clock &clock)
 {
     QVector<ZOR_moon_sample> track;

@@ -23,8 +23,8 @@ struct ZOR_moon_sample
 
 // Every step seconds from `from`, and at `to`; empty where the Moon is not
 // available (an instant outside the models' years).
-QVector<ZOR_moon_sample> moon_track(double from, double to, double step);
-QVector<ZOR_moon_sample> moon_track(double from, double to, double step, const ZOR_planner_clock &clock);
+QVector<ZOR_moon_sample> moon_track(double from, double to, double step,
+                                    const ZOR_planner_clock &clock = ZOR_planner_clock());
 
 // The sample nearest an instant (none for an empty track).
 const ZOR_moon_sample *moon_sample_at(const QVector<ZOR_moon_sample> &track, double instant);

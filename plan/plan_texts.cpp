@@ -58,14 +58,14 @@ QString visibility_answer(const ZOR_visibility &visibility, double now, double u
     return QCoreApplication::translate("ZOR_plan", "Not in the zone in the next 24 hours");
 }
 
-QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, double now)
+QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, double now, const ZOR_planner_clock &clock)
 {
     const std::optional<ZOR_place> of_date = place_of_date(ra_sec, decl_arcsec, epoch, now);
     if (!of_date)
         return QCoreApplication::translate("ZOR_plan", "Not available: the epoch or the date is outside the years "
                                                        "the models hold for");
     const double until = now + seconds_per_day;
-    const ZOR_visibility visibility = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, until);
+    const ZOR_visibility visibility = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, until, clock);
     const QString answer = visibility_answer(visibility, now, until);
     // Where the Moon is when the target's time in the zone begins.
     const ZOR_outlook outlook = target_outlook(visibility, now, until);
@@ -73,11 +73,11 @@ QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, doubl
         return answer;
     // The Moon for the time the target is in the zone.
     const double zone_from = std::max(now, outlook.zone.start);
-    return answer + moon_answer(moon_track(zone_from, outlook.zone.end, moon_step_seconds), *of_date, zone_from);
+    return answer + moon_answer(moon_track(zone_from, outlook.zone.end, moon_step_seconds, clock), *of_date, zone_from);
 }
 
-QString visibility_answer(const ZOR_object &target, double now)
+QString visibility_answer(const ZOR_object &target, double now, const ZOR_planner_clock &clock)
 {
     const std::optional<double> epoch = epoch_year(target.epoch_str);
-    return visibility_answer(target.ra_sec, target.decl_arcsec, epoch ? *epoch : std::nan(""), now);
+    return visibility_answer(target.ra_sec, target.decl_arcsec, epoch ? *epoch : std::nan(""), now, clock);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plan/outlook.h"
+#include "plan/sky_clock.h"
 
 class ZOR_object;
 
@@ -16,9 +17,10 @@ QString visibility_answer(const ZOR_visibility &visibility, double now, double u
 // The same for catalogue coordinates of an epoch (a year; 2000.0 for J2000)
 // over the next 24 hours from now, brought to the date first; an epoch or a
 // date outside the models' range gets "not available".
-QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, double now);
+QString visibility_answer(double ra_sec, double decl_arcsec, double epoch, double now,
+                          const ZOR_planner_clock &clock = ZOR_planner_clock());
 // For a list record, with the epoch of its line.
-QString visibility_answer(const ZOR_object &target, double now);
+QString visibility_answer(const ZOR_object &target, double now, const ZOR_planner_clock &clock = ZOR_planner_clock());
 
 // Pieces that other displays share: the local time of an instant as "HH:mm"
 // and the wait until it as "in 12 min" or "in 1 h 05 min".

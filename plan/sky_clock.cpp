@@ -11,22 +11,6 @@
 
 namespace {
 
-struct Report
-{
-    double instant = 0;
-    double offset = 0;
-};
-
-std::optional<Report> &last_report()
-{
-    static std::optional<Report> report;
-    return report;
-}
-
-} // namespace
-
-namespace {
-
 // The program's clock as the planner reads it: apparent sidereal time, as
 // the hour angle of a target's place of date needs.
 double own_apparent_sidereal_time(double instant)
@@ -34,67 +18,56 @@ double own_apparent_sidereal_time(double instant)
     return sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant);
 }
 
+double within_a_day(double sidereal)
+{
+    const double wrapped = std::fmod(sidereal, seconds_per_day);
+    return wrapped < 0 ? wrapped + seconds_per_day : wrapped;
+}
+
 } // namespace
 
-void telescope_sidereal_time_reported(double instant, double sidereal_sec)
+void ZOR_telescope_clock::reported(double instant, double sidereal_sec)
 {
     double offset = std::fmod(sidereal_sec - own_apparent_sidereal_time(instant), seconds_per_day);
     if (offset > seconds_per_day / 2)
         offset -= seconds_per_day;
     else if (offset <= -seconds_per_day / 2)
         offset += seconds_per_day;
-    last_report() = Report{instant, offset};
+    last = Report{instant, offset};
 }
 
-void forget_telescope_clock()
+void ZOR_telescope_clock::forget()
 {
-    last_report().reset();
+    last.reset();
 }
 
-std::optional<double> telescope_clock_offset()
+std::optional<double> ZOR_telescope_clock::offset() const
 {
-    const auto &report = last_report();
-    if (!report || wall_clock_now() - report->instant > telescope_clock_hold_seconds)
+    if (!last || wall_clock_now() - last->instant > telescope_clock_hold_seconds)
         return std::nullopt;
-    return report->offset;
+    return last->offset;
 }
 
-double planner_sidereal_time_at(double instant)
+bool ZOR_telescope_clock::moved_since(const std::optional<double> &offset_then) const
 {
-    const double own = own_apparent_sidereal_time(instant);
-    const std::optional<double> offset = telescope_clock_offset();
-    if (!offset)
-        return std::fmod(own + seconds_per_day, seconds_per_day);
-    const double corrected = std::fmod(own + *offset + seconds_per_day, seconds_per_day);
-    return corrected < 0 ? corrected + seconds_per_day : corrected;
+    // The reported sidereal time carries the poll's latency: a second or two
+    // of jitter is no new clock.
+    constexpr double tolerance_seconds = 2;
+    const std::optional<double> now = offset();
+    if (bool(now) != bool(offset_then))
+        return true;
+    return now && std::fabs(*now - *offset_then) > tolerance_seconds;
 }
 
-ZOR_planner_clock::ZOR_planner_clock()
-    : anchor_instant(wall_clock_now()), anchor_sidereal(planner_sidereal_time_at(anchor_instant))
+ZOR_planner_clock::ZOR_planner_clock(const ZOR_telescope_clock *telescope)
+    : telescope_offset(telescope ? telescope->offset() : std::nullopt), anchor_instant(wall_clock_now()),
+      anchor_sidereal(within_a_day(own_apparent_sidereal_time(anchor_instant) + telescope_offset.value_or(0)))
 {
 }
 
 double ZOR_planner_clock::sidereal_at(double instant) const
 {
-    const double sidereal = std::fmod(anchor_sidereal + (instant - anchor_instant) * sidereal_seconds_per_solar_second,
-                                      seconds_per_day);
-    return sidereal < 0 ? sidereal + seconds_per_day : sidereal;
-}
-
-bool planner_clock_moved_since(const std::optional<double> &offset_then)
-{
-    // The reported sidereal time carries the poll's latency: a second or two
-    // of jitter is no new clock.
-    constexpr double tolerance_seconds = 2;
-    const std::optional<double> offset = telescope_clock_offset();
-    if (bool(offset) != bool(offset_then))
-        return true;
-    return offset && std::fabs(*offset - *offset_then) > tolerance_seconds;
-}
-
-QString planner_clock_text()
-{
-    return planner_clock_text(telescope_clock_offset().has_value());
+    return within_a_day(anchor_sidereal + (instant - anchor_instant) * sidereal_seconds_per_solar_second);
 }
 
 QString planner_clock_text(bool telescope_clock)

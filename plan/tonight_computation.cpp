@@ -21,7 +21,10 @@ const int collect_budget_ms = 15;
 // results for the window's thread.
 struct ZOR_tonight_computation::Work
 {
-    Work(const QVector<ZOR_tonight_target> &targets, double from) : targets(targets), from(from) {}
+    Work(const QVector<ZOR_tonight_target> &targets, double from, const ZOR_planner_clock &clock)
+        : targets(targets), from(from), clock(clock)
+    {
+    }
 
     const QVector<ZOR_tonight_target> targets;
     const double from;
@@ -53,10 +56,11 @@ ZOR_tonight_computation::~ZOR_tonight_computation()
     cancel();
 }
 
-void ZOR_tonight_computation::start(const QVector<ZOR_tonight_target> &targets, double from)
+void ZOR_tonight_computation::start(const QVector<ZOR_tonight_target> &targets, double from,
+                                    const ZOR_planner_clock &clock)
 {
     cancel();
-    work = std::make_shared<Work>(targets, from);
+    work = std::make_shared<Work>(targets, from, clock);
     const int batches = (targets.size() + tonight_batch_rows - 1) / tonight_batch_rows;
     remaining = batches;
     const int threads = qBound(1, QThread::idealThreadCount(), std::max(1, batches));

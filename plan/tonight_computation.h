@@ -21,8 +21,8 @@ public:
     explicit ZOR_tonight_computation(QObject *parent = nullptr);
     ~ZOR_tonight_computation() override;
 
-    // The span from `from` by the planner's clock as it is now.
-    void start(const QVector<ZOR_tonight_target> &targets, double from);
+    // The span from `from` by the planner's clock given.
+    void start(const QVector<ZOR_tonight_target> &targets, double from, const ZOR_planner_clock &clock);
     void cancel();
     bool running() const { return remaining >= 0; }
 

@@ -81,19 +81,14 @@ ZOR_sun_position sun_position(double instant)
     return sun ? ZOR_sun_position{sun->ra_sec, sun->decl_arcsec} : ZOR_sun_position{};
 }
 
-double target_z_at(double ra_sec, double decl_arcsec, double instant)
-{
-    return zenith_distance_at(ra_sec, decl_arcsec, planner_sidereal_time_at(instant));
-}
-
 double target_z_at(double ra_sec, double decl_arcsec, double instant, const ZOR_planner_clock &clock)
 {
     return zenith_distance_at(ra_sec, decl_arcsec, clock.sidereal_at(instant));
 }
 
-QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step)
+QVector<ZOR_z_sample> zenith_distance_curve(double ra_sec, double decl_arcsec, double from, double to, double step,
+                                            const ZOR_planner_clock &clock)
 {
-    const ZOR_planner_clock clock;
     QVector<ZOR_z_sample> curve;
     for (double t = from;; t += step) {
         const double at = std::min(t, to);
@@ -110,11 +105,6 @@ const ZOR_interval *interval_at(const QVector<ZOR_interval> &intervals, double i
         if (interval.start <= instant && instant < interval.end)
             return &interval;
     return nullptr;
-}
-
-ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to)
-{
-    return target_visibility(ra_sec, decl_arcsec, from, to, ZOR_planner_clock());
 }
 
 ZOR_visibility target_visibility(double ra_sec, double decl_arcsec, double from, double to,
@@ -156,11 +146,6 @@ double sun_limit_arcsec(ZOR_darkness level)
 {
     static const double limits[darkness_levels] = {(90 + 50.0 / 60) * 3600, 96 * 3600.0, 102 * 3600.0, 108 * 3600.0};
     return limits[int(level)];
-}
-
-ZOR_sun_darkness sun_darkness(double from, double to)
-{
-    return sun_darkness(from, to, ZOR_planner_clock());
 }
 
 ZOR_sun_darkness sun_darkness(double from, double to, const ZOR_planner_clock &clock)

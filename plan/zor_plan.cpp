@@ -51,8 +51,10 @@ double degrees(double arcsec)
 
 } // namespace
 
-ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope)
+ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope,
+                   const ZOR_telescope_clock *telescope_clock)
     : QWidget(parent), ui(new Ui::ZOR_plan), objects(objects), sky(sky), telescope(telescope),
+      telescope_clock(telescope_clock),
       chart(new QChart), time_axis(new QDateTimeAxis), z_axis(new QValueAxis)
 {
     ui->setupUi(this);
@@ -110,12 +112,12 @@ void ZOR_plan::telescope_moved(bool reported)
 
 void ZOR_plan::show_clock_caption()
 {
-    time_axis->setTitleText(tr("Local time, %1").arg(planner_clock_text()));
+    time_axis->setTitleText(tr("Local time, %1").arg(planner_clock_text(plotted_offset.has_value())));
 }
 
 bool ZOR_plan::clock_changed() const
 {
-    return planner_clock_moved_since(plotted_offset);
+    return telescope_clock->moved_since(plotted_offset);
 }
 
 ZOR_plan::Look ZOR_plan::day_look() const
@@ -234,7 +236,8 @@ void ZOR_plan::rebuild()
     const double now = wall_clock_now();
     const bool sun_known =
         plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour && !clock_changed();
-    plotted_offset = telescope_clock_offset();
+    plotted_offset = telescope_clock->offset();
+    const ZOR_planner_clock clock(telescope_clock);
     show_clock_caption();
     if (!sun_known) {
         // From the start of the hour before now, so that the ticks fall on whole hours.
@@ -244,7 +247,7 @@ void ZOR_plan::rebuild()
     chart->removeAllSeries();
 
     if (!sun_known)
-        darkness = sun_darkness(plot_from, plot_to);
+        darkness = sun_darkness(plot_from, plot_to, clock);
     const Look colours = look();
     QList<QAbstractSeries *> added;
     for (int level = 0; level < darkness_levels; ++level) {
@@ -269,7 +272,7 @@ void ZOR_plan::rebuild()
         auto *curve = new QLineSeries;
         curve->setObjectName(QStringLiteral("zor_curve"));
         for (const ZOR_z_sample &sample :
-             zenith_distance_curve(of_date->ra_sec, of_date->decl_arcsec, plot_from, plot_to, curve_step_seconds))
+             zenith_distance_curve(of_date->ra_sec, of_date->decl_arcsec, plot_from, plot_to, curve_step_seconds, clock))
             *curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
         curve->setPen(QPen(colours.curve, 2));
         connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
@@ -277,7 +280,7 @@ void ZOR_plan::rebuild()
     }
     // The Moon, dashed, for the same day, whatever target is chosen.
     if (!sun_known)
-        moon = moon_track(plot_from, plot_to, moon_step_seconds);
+        moon = moon_track(plot_from, plot_to, moon_step_seconds, clock);
     const ZOR_moon_sample *moon_now = moon_sample_at(moon, now);
     const QString moon_label =
         moon_now ? tr("dashed: the Moon, %1 % lit").arg(qRound(moon_now->lit_fraction * 100)) : QString();
@@ -328,7 +331,7 @@ void ZOR_plan::minute_tick()
 void ZOR_plan::show_answer()
 {
     const ZOR_object *target = selected_object();
-    ui->zor_answer_lab->setText(target ? visibility_answer(*target, wall_clock_now())
+    ui->zor_answer_lab->setText(target ? visibility_answer(*target, wall_clock_now(), ZOR_planner_clock(telescope_clock))
                                        : tr("Select an object in the list or on the sky"));
 }
 
@@ -349,7 +352,7 @@ void ZOR_plan::show_point_text(const QPointF &point, bool inside)
         return;
     }
     const double instant = point.x() / 1000;
-    const QString sidereal = QString::fromLatin1(format_hms(planner_sidereal_time_at(instant))).left(5);
+    const QString sidereal = QString::fromLatin1(format_hms(ZOR_planner_clock(telescope_clock).sidereal_at(instant))).left(5);
     QToolTip::showText(QCursor::pos(),
                        tr("%1, sidereal time %2: Z = %3°")
                            .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")),

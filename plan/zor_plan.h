@@ -37,7 +37,9 @@ class ZOR_plan : public QWidget
     Q_OBJECT
 
 public:
-    ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope);
+    // telescope_clock: what the link reported of the telescope's sidereal clock.
+    ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope,
+             const ZOR_telescope_clock *telescope_clock);
     ~ZOR_plan() override;
 
     void retranslateUi();
@@ -98,6 +100,7 @@ private:
     QList<ZOR_object *> *objects;
     ZOR_sky *sky;
     const ZOR_object *telescope;
+    const ZOR_telescope_clock *telescope_clock;
     bool telescope_reported = false;
     bool stale = true;
     bool night_vision = false;

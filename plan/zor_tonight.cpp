@@ -59,8 +59,9 @@ private:
 
 } // namespace
 
-ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky)
-    : QWidget(parent), ui(new Ui::ZOR_tonight), objects(objects), list(list), sky(sky),
+ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky,
+                         const ZOR_telescope_clock *telescope_clock)
+    : QWidget(parent), ui(new Ui::ZOR_tonight), objects(objects), list(list), sky(sky), telescope_clock(telescope_clock),
       model(new ZOR_tonight_model(this)), proxy(new ZOR_tonight_proxy(model, this)),
       computation(new ZOR_tonight_computation(this))
 {
@@ -141,7 +142,7 @@ void ZOR_tonight::list_changed()
 
 void ZOR_tonight::follow_planner_clock()
 {
-    if (planner_clock_moved_since(computed_offset))
+    if (telescope_clock->moved_since(computed_offset))
         start_afresh();
 }
 
@@ -179,14 +180,14 @@ void ZOR_tonight::changeEvent(QEvent *event)
 void ZOR_tonight::recompute()
 {
     stale = false;
-    computed_offset = telescope_clock_offset();
+    computed_offset = telescope_clock->offset();
     show_clock_caption();
     const QVector<ZOR_tonight_target> targets = ZOR_tonight_model::targets_of(*objects);
     model->set_targets(targets);
     ui->computing_bar->setRange(0, targets.size());
     ui->computing_bar->setValue(0);
     ui->computing_bar->setVisible(!targets.isEmpty());
-    computation->start(targets, wall_clock_now());
+    computation->start(targets, wall_clock_now(), ZOR_planner_clock(telescope_clock));
     follow_selection();
 }
 
@@ -218,7 +219,7 @@ void ZOR_tonight::minute_tick()
         return;
     const double now = wall_clock_now();
     if (now - model->span().from > tonight_renew_after_seconds || now < model->span().from
-        || planner_clock_moved_since(computed_offset)) {
+        || telescope_clock->moved_since(computed_offset)) {
         recompute();
         return;
     }

@@ -8,6 +8,7 @@
 class ZOR_list;
 class ZOR_object;
 class ZOR_sky;
+class ZOR_telescope_clock;
 class ZOR_tonight_computation;
 class ZOR_tonight_model;
 class ZOR_tonight_proxy;
@@ -25,7 +26,9 @@ class ZOR_tonight : public QWidget
     Q_OBJECT
 
 public:
-    ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky);
+    // telescope_clock: what the link reported of the telescope's sidereal clock.
+    ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky,
+                const ZOR_telescope_clock *telescope_clock);
     ~ZOR_tonight() override;
 
     void retranslateUi();
@@ -60,6 +63,7 @@ private:
     QList<ZOR_object *> *objects;
     ZOR_list *list;
     ZOR_sky *sky;
+    const ZOR_telescope_clock *telescope_clock;
     ZOR_tonight_model *model;
     ZOR_tonight_proxy *proxy;
     ZOR_tonight_computation *computation;

@@ -167,7 +167,7 @@ void ZOR_Obj_List::zor_get_finish()
         apply_state_reply(state);
         // The planner keeps the telescope's sidereal clock.
         if (state_ok && state.sidereal_time)
-            telescope_sidereal_time_reported(wall_clock_now(), *state.sidereal_time);
+            reported_clock.reported(wall_clock_now(), *state.sidereal_time);
         std::optional<ZOR_status_fields::Target> target;
         if (state.ra2000 && state.dec2000)
             target = ZOR_status_fields::Target{telescope->ra_sec, telescope->decl_arcsec};

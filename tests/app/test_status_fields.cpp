@@ -192,7 +192,6 @@ void TestStatusFields::init()
 
 void TestStatusFields::cleanup()
 {
-    forget_telescope_clock();
     driver->close_window();
     window = nullptr;
     driver.reset();
@@ -416,9 +415,9 @@ void TestStatusFields::window_stays_put()
                 for (const QString &text : messages) {
                     const QString combination = QStringLiteral("%1, clock %2, zone %3, message \"%4\"")
                                                     .arg(QLatin1String(age)).arg(clock).arg(zone).arg(text);
-                    forget_telescope_clock();
+                    window->telescope_clock().forget();
                     if (clock)
-                        telescope_sidereal_time_reported(now, std::fmod(sidereal_time_at_instant(now) + 3 * hour, seconds_per_day));
+                        window->telescope_clock().reported(now, std::fmod(sidereal_time_at_instant(now) + 3 * hour, seconds_per_day));
                     if (QByteArray(age) == "down")
                         fields->request_failed();
                     if (QByteArray(age) != "none" || zone)

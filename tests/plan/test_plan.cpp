@@ -77,6 +77,7 @@ private:
 
     QList<ZOR_object *> objects;
     ZOR_object telescope;
+    ZOR_telescope_clock telescope_clock;
     std::unique_ptr<ListAndSky> joined;
     ZOR_list *list = nullptr;
     ZOR_sky *sky = nullptr;
@@ -96,12 +97,12 @@ void TestPlan::init()
     joined.reset(new ListAndSky(objects, telescope));
     list = joined->list();
     sky = joined->sky();
-    plan.reset(new ZOR_plan(nullptr, &objects, sky, &telescope));
+    telescope_clock.forget();
+    plan.reset(new ZOR_plan(nullptr, &objects, sky, &telescope, &telescope_clock));
 }
 
 void TestPlan::cleanup()
 {
-    forget_telescope_clock();
     plan.reset();
     joined.reset();
     qDeleteAll(objects);
@@ -346,7 +347,7 @@ void TestPlan::plot_follows_the_telescope_clock()
 
     const ZOR_place of_date = *place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, fixed_now);
     const double offset = 3 * 3600;
-    telescope_sidereal_time_reported(fixed_now, std::fmod(apparent_sidereal_time(fixed_now) + offset, seconds_per_day));
+    telescope_clock.reported(fixed_now, std::fmod(apparent_sidereal_time(fixed_now) + offset, seconds_per_day));
     plan->telescope_moved(true);
     QVERIFY2(time_axis->titleText().contains(QLatin1String("from the telescope")), qPrintable(time_axis->titleText()));
     const QVector<QPointF> points = series("zor_curve")->pointsVector();
@@ -356,9 +357,9 @@ void TestPlan::plot_follows_the_telescope_clock()
                                           seconds_per_day);
         QVERIFY(std::fabs(points.at(i).y() - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, sidereal) / 3600) < 1e-6);
     }
-    QCOMPARE(answer(), visibility_answer(*target, fixed_now));
+    QCOMPARE(answer(), visibility_answer(*target, fixed_now, ZOR_planner_clock(&telescope_clock)));
 
-    forget_telescope_clock();
+    telescope_clock.forget();
     plan->telescope_moved(false);
     QVERIFY(time_axis->titleText().contains(QLatin1String("this computer's clock")));
     const QPointF first = series("zor_curve")->pointsVector().first();

@@ -31,7 +31,7 @@ const double now_instant = utc(2026, 12, 17, 18, 0);
 ZOR_tonight_target target_at(int line, const QString &name, double hour_angle_hours, double decl_degrees)
 {
     const double epoch = 2000 + (now_instant - utc(2000, 1, 1, 12, 0)) / (365.25 * seconds_per_day);
-    const double ra = std::fmod(planner_sidereal_time_at(now_instant) - hour_angle_hours * 3600 + 2 * seconds_per_day,
+    const double ra = std::fmod(ZOR_planner_clock().sidereal_at(now_instant) - hour_angle_hours * 3600 + 2 * seconds_per_day,
                                 seconds_per_day);
     return {line, name, QStringLiteral("ra %1").arg(line), QStringLiteral("decl %1").arg(line), ra,
             decl_degrees * 3600, QString::number(epoch, 'f', 4)};
@@ -41,7 +41,7 @@ ZOR_tonight_target target_at(int line, const QString &name, double hour_angle_ho
 double sun_z(double instant)
 {
     const ZOR_sun_position sun = sun_position(instant);
-    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, planner_sidereal_time_at(instant));
+    return zenith_distance_at(sun.ra_sec, sun.decl_arcsec, ZOR_planner_clock().sidereal_at(instant));
 }
 
 // Minutes of [from, to) in which the target is in the zone in astronomical
@@ -122,7 +122,6 @@ private slots:
 void TestTonight::init()
 {
     set_wall_clock([] { return now_instant; });
-    forget_telescope_clock();
 }
 
 void TestTonight::cleanup()
@@ -405,7 +404,7 @@ void TestTonight::long_list_computed_without_stalls()
     connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since_tick.restart()); });
     tick.start(5);
     since_tick.start();
-    computation.start(targets, now_instant);
+    computation.start(targets, now_instant, ZOR_planner_clock());
     QVERIFY(computation.running());
     QVERIFY(finished.wait(120000));
     QVERIFY2(longest < limit_ms, qPrintable(QStringLiteral("longest pause %1 ms").arg(longest)));
@@ -434,7 +433,7 @@ void TestTonight::new_list_leaves_no_stale_rows()
     connect(&computation, &ZOR_tonight_computation::courses_ready, &model, &ZOR_tonight_model::set_courses);
     QSignalSpy finished(&computation, &ZOR_tonight_computation::finished);
     model.set_targets(old_targets);
-    computation.start(old_targets, now_instant);
+    computation.start(old_targets, now_instant, ZOR_planner_clock());
     QTest::qWait(20);
 
     const QVector<ZOR_tonight_target> targets = five_targets();
@@ -442,7 +441,7 @@ void TestTonight::new_list_leaves_no_stale_rows()
     connect(&computation, &ZOR_tonight_computation::courses_ready,
             [&batches](int first, const QVector<ZOR_tonight_course> &courses) { batches << first << courses.size(); });
     model.set_targets(targets);
-    computation.start(targets, now_instant);
+    computation.start(targets, now_instant, ZOR_planner_clock());
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(batches, QVector<int>({0, int(targets.size())}));

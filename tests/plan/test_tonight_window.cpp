@@ -66,6 +66,7 @@ private:
     double now = start_instant;
     QList<ZOR_object *> objects;
     ZOR_object telescope;
+    ZOR_telescope_clock telescope_clock;
     RecordingTarget receiver;
     std::unique_ptr<ListAndSky> joined;
     std::unique_ptr<ZOR_tonight> tonight;
@@ -84,7 +85,8 @@ void TestTonightWindow::init()
     dir.reset(new QTemporaryDir);
     joined.reset(new ListAndSky(objects, telescope));
     joined->list()->set_target(&receiver);
-    tonight.reset(new ZOR_tonight(nullptr, &objects, joined->list(), joined->sky()));
+    telescope_clock.forget();
+    tonight.reset(new ZOR_tonight(nullptr, &objects, joined->list(), joined->sky(), &telescope_clock));
     joined->list()->show();
     QVERIFY(read_and_wait(joined->list(), write_list(sample)));
     tonight->show();
@@ -239,7 +241,6 @@ void TestTonightWindow::minute_tick_moves_on_and_renews_the_span()
 // which clock it uses.
 void TestTonightWindow::rows_follow_the_planner_clock()
 {
-    const auto forget = qScopeGuard([] { forget_telescope_clock(); });
     auto *caption = child_named<QLabel>(tonight.get(), "clock_lab");
     const QModelIndex z_now = model()->index(0, ZOR_tonight_model::z_now_column);
     const double z_own = z_now.data(ZOR_tonight_model::sort_role).toDouble();
@@ -247,7 +248,7 @@ void TestTonightWindow::rows_follow_the_planner_clock()
 
     // Three hours of sidereal time apart, as at another longitude.
     const double telescope_sidereal = std::fmod(sidereal_time_at_instant(now) + 3 * 3600, seconds_per_day);
-    telescope_sidereal_time_reported(now, telescope_sidereal);
+    telescope_clock.reported(now, telescope_sidereal);
     tonight->follow_planner_clock();
     QVERIFY(wait_until([&] { return computed() && z_now.data(ZOR_tonight_model::sort_role).toDouble() != z_own; }));
     const double z_telescope = z_now.data(ZOR_tonight_model::sort_role).toDouble();
@@ -255,7 +256,7 @@ void TestTonightWindow::rows_follow_the_planner_clock()
     QCOMPARE(caption->text(), QStringLiteral("Local time, sidereal time from the telescope"));
 
     // A second's jitter is the same clock: nothing is computed again.
-    telescope_sidereal_time_reported(now, telescope_sidereal + 1);
+    telescope_clock.reported(now, telescope_sidereal + 1);
     tonight->follow_planner_clock();
     QVERIFY(!child_named<QProgressBar>(tonight.get(), "computing_bar")->isVisible());
     QCOMPARE(z_now.data(ZOR_tonight_model::sort_role).toDouble(), z_telescope);

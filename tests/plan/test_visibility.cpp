@@ -283,22 +283,27 @@ void TestVisibility::telescope_clock()
     double now = reported_at;
     set_wall_clock([&] { return now; });
     const double own = apparent_sidereal_time(reported_at);
-    telescope_sidereal_time_reported(reported_at, std::fmod(own + reported_offset + day, day));
+    ZOR_telescope_clock clock;
+    clock.reported(reported_at, std::fmod(own + reported_offset + day, day));
     now = reported_at + later;
-    QCOMPARE(bool(telescope_clock_offset()), in_use);
+    QCOMPARE(bool(clock.offset()), in_use);
     if (in_use)
-        QVERIFY2(std::fabs(*telescope_clock_offset() - offset) < 1e-6, qPrintable(QString::number(*telescope_clock_offset())));
+        QVERIFY2(std::fabs(*clock.offset() - offset) < 1e-6, qPrintable(QString::number(*clock.offset())));
+    // The planner's clock taken now runs on at the mean rate: the equation of
+    // the equinoxes moves by milliseconds in an hour.
+    const ZOR_planner_clock planner(&clock);
+    QCOMPARE(planner.follows_telescope(), in_use);
     const double t = reported_at + 3600;
     double expected = std::fmod(apparent_sidereal_time(t) + offset + day, day);
-    QVERIFY2(std::fabs(planner_sidereal_time_at(t) - expected) < 1e-6, qPrintable(QString::number(planner_sidereal_time_at(t))));
+    QVERIFY2(std::fabs(planner.sidereal_at(t) - expected) < 0.01, qPrintable(QString::number(planner.sidereal_at(t))));
     // Every answer of the planner moves with its clock.
     const double ra = std::fmod(expected + day, day);   // culminating at t by the planner's clock
-    const ZOR_visibility visibility = target_visibility(ra, 20 * 3600, t - 6 * 3600, t + 6 * 3600);
+    const ZOR_visibility visibility = target_visibility(ra, 20 * 3600, t - 6 * 3600, t + 6 * 3600, planner);
     QVERIFY2(std::fabs(visibility.culmination - t) < 2, qPrintable(QString::number(visibility.culmination - t)));
-    QCOMPARE(planner_clock_text().contains(QLatin1String("telescope")), in_use);
-    forget_telescope_clock();
+    QCOMPARE(planner_clock_text(planner.follows_telescope()).contains(QLatin1String("telescope")), in_use);
+    clock.forget();
     set_wall_clock({});
-    QVERIFY(!telescope_clock_offset());
+    QVERIFY(!clock.offset());
 }
 
 QTEST_APPLESS_MAIN(TestVisibility)

@@ -343,11 +343,12 @@ void TestSim::planner_and_telescope_agree_at_the_zone_edge()
 
     // The planner, on the telescope's clock, with the place of date.
     const double stime = reply_values(service.state_reply(QString(), start_ms)).value("Stime").toDouble() * 3600;
-    telescope_sidereal_time_reported(now, stime);
-    const auto program_planner = qScopeGuard([] { forget_telescope_clock(); });
+    ZOR_telescope_clock reported;
+    reported.reported(now, stime);
+    const ZOR_planner_clock telescope_clock(&reported);
     const ZOR_place target = *place_of_date(parse_hms(format_hms(ra)), parse_dms(format_dms(decl_deg * 3600)),
                                             epoch.toDouble(), now);
-    const ZOR_visibility visibility = target_visibility(target.ra_sec, target.decl_arcsec, now, now + 86400);
+    const ZOR_visibility visibility = target_visibility(target.ra_sec, target.decl_arcsec, now, now + 86400, telescope_clock);
     QVERIFY(!visibility.in_zone.isEmpty());
     const double exit = visibility.in_zone.first().end;
     QVERIFY2(exit - now > 300 && exit - now < 4 * 3600, qPrintable(QString::number(exit - now)));
@@ -358,7 +359,7 @@ void TestSim::planner_and_telescope_agree_at_the_zone_edge()
     };
     const auto before = state_at(exit - 1.5);
     QCOMPARE(before.value("TelMode"), QStringLiteral("Tracking"));
-    QVERIFY2(std::fabs(before.value("Z").toDouble() * 3600 - target_z_at(target.ra_sec, target.decl_arcsec, exit - 1.5)) < 1,
+    QVERIFY2(std::fabs(before.value("Z").toDouble() * 3600 - target_z_at(target.ra_sec, target.decl_arcsec, exit - 1.5, telescope_clock)) < 1,
              qPrintable(before.value("Z")));
     // Where it points, in J2000 coordinates: back to the target's own.
     const std::optional<ZOR_place> j2000 = j2000_place(parse_hms(format_hms(ra)), parse_dms(format_dms(decl_deg * 3600)),
