@@ -15,7 +15,10 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 class TestMenuCommands : public QObject
 {
@@ -42,6 +45,7 @@ private slots:
     void quit_closes_every_window();
     void quit_with_unsaved_edits_data();
     void quit_with_unsaved_edits();
+    void quit_stays_when_its_save_fails();
     void closing_the_window_asks_too();
     void unsaved_follows_the_list();
     void terminal_signal_keeps_unsaved_list();
@@ -394,6 +398,48 @@ void TestMenuCommands::quit_with_unsaved_edits()
         QCOMPARE(file.readAll(), (before.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         QVERIFY(before.first().endsWith(QLatin1String("# Vega")));
     }
+}
+
+// Quit, Save, and the save fails (here a file size limit, as a full disk
+// would): the reason is shown, nothing closes, and the list stays unsaved.
+void TestMenuCommands::quit_stays_when_its_save_fails()
+{
+    fill_form(QStringLiteral("Vega"), QStringLiteral("18:36:56.3"), QStringLiteral("+38:47:01"), QStringLiteral("2000.0"));
+    trigger("actionAdd_Object");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.lst"));
+    rlimit saved_limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+    const auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+    ModalBoxCloser question;
+    question.arm(0, QMessageBox::Save);
+    ModalBoxCloser failure;
+    auto *watch = new QTimer(window);
+    connect(watch, &QTimer::timeout, watch, [&, watch] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !name->isVisible())
+            return;
+        watch->stop();
+        rlimit small_limit = saved_limit;
+        small_limit.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &small_limit);
+        failure.arm();
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    watch->start(50);
+    trigger("actionQuit");
+    QVERIFY(wait_until([&] { return failure.seen; }, 15000));
+    ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, saved_signal);
+    QVERIFY(question.seen);
+    QVERIFY2(failure.text.startsWith(QStringLiteral("Cannot save the objects list\n") + path), qPrintable(failure.text));
+    QVERIFY(wait_until([&] { return !QApplication::activeModalWidget(); }));
+    QVERIFY(window->isVisible());
+    QVERIFY(top_level("ZOR_list")->isVisible());
+    QVERIFY(static_cast<ZOR_list *>(top_level("ZOR_list"))->has_unsaved_edits());
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestMenuCommands::closing_the_window_asks_too()
