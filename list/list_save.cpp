@@ -1,8 +1,12 @@
 #include "list/list_save.h"
 
+#include "base/durations.h"
 #include "base/returned_memory.h"
 #include "list/save_place.h"
 
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QListWidget>
 #include <QTextCodec>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -41,5 +45,86 @@ void ZOR_list_save::rows_added()
     if (!released && snapshot.complete()) {
         released = true;
         taken.release();
+    }
+}
+
+void take_snapshot_rows(const QListWidget *lines, ZOR_lines_snapshot &snapshot, int slice_ms)
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (int step = 1; !snapshot.complete(); ++step) {
+        snapshot.add(lines->item(snapshot.count()));
+        if (slice_ms >= 0 && step % 1024 == 0 && slice.elapsed() >= slice_ms)
+            return;
+    }
+}
+
+ZOR_list_saving::ZOR_list_saving(const QListWidget *lines, QObject *parent) : QObject(parent), lines(lines)
+{
+    slices.setSingleShot(true);
+    slices.setInterval(0);
+    connect(&slices, &QTimer::timeout, this, &ZOR_list_saving::take_slice);
+}
+
+ZOR_list_saving::~ZOR_list_saving()
+{
+    settle();
+    for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
+        save->future().waitForFinished();
+}
+
+int ZOR_list_saving::start(const QString &path, int rows, int edits)
+{
+    // The snapshot of a million lines takes longer than a pause may last
+    // (most of it spent on fresh memory), so it is taken in slices; another
+    // save meanwhile first completes it.
+    settle();
+    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, rows, edits, ++asked);
+    saves.append(save);
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, &ZOR_list_saving::tell_written);
+    connect(watcher, &QFutureWatcher<bool>::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(save->future());
+    if (!save->snapshot.complete()) {
+        snapshot_under_way = save.get();
+        slices.start();
+    }
+    return save->number;
+}
+
+void ZOR_list_saving::take_slice()
+{
+    if (!snapshot_under_way)
+        return;
+    take_snapshot_rows(lines, snapshot_under_way->snapshot, durations().reading_slice_ms);
+    if (snapshot_under_way->snapshot.complete())
+        settle();
+    else
+        slices.start();
+}
+
+void ZOR_list_saving::settle()
+{
+    if (!snapshot_under_way)
+        return;
+    take_snapshot_rows(lines, snapshot_under_way->snapshot, -1);
+    snapshot_under_way->rows_added();
+    snapshot_under_way = nullptr;
+}
+
+void ZOR_list_saving::finish()
+{
+    settle();
+    for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
+        save->future().waitForFinished();
+    tell_written();
+}
+
+// In the order the saves were asked for, whichever worker's end is heard first.
+void ZOR_list_saving::tell_written()
+{
+    while (!saves.isEmpty() && saves.first()->written()) {
+        const std::shared_ptr<ZOR_list_save> save = saves.takeFirst();
+        emit ended(save->number, save->path, save->edits_then, save->succeeded(), save->reason());
     }
 }

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QFileInfo>
 #include <QLocale>
@@ -29,7 +28,6 @@
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTextCodec>
-#include <QFutureWatcher>
 
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
@@ -47,9 +45,8 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
     ui->zor_obj_lst->viewport()->installEventFilter(this);
 
-    snapshot_slices.setSingleShot(true);
-    snapshot_slices.setInterval(0);
-    connect(&snapshot_slices, &QTimer::timeout, this, &ZOR_list::take_snapshot_slice);
+    saving = new ZOR_list_saving(ui->zor_obj_lst, this);
+    connect(saving, &ZOR_list_saving::ended, this, &ZOR_list::save_ended);
 
     reading_bar = new QWidget(this);
     reading_bar->setObjectName(QStringLiteral("reading_bar"));
@@ -96,10 +93,9 @@ ZOR_list::~ZOR_list()
     // Waits for a worker still running; the lines of a file half put into
     // the widget go with the widget.
     delete reading;
-    // A save asked for is written whole before the program ends.
-    settle_snapshot();
-    for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
-        save->future().waitForFinished();
+    // A save asked for is written whole before the program ends, from the
+    // lines still in the widget.
+    delete saving;
     delete ui;
 }
 
@@ -425,89 +421,43 @@ bool ZOR_list::save_list()
 QByteArray ZOR_list::list_bytes() const
 {
     ZOR_lines_snapshot snapshot(objects->size());
-    take_snapshot_rows(snapshot, -1);
+    take_snapshot_rows(ui->zor_obj_lst, snapshot, -1);
     return QTextCodec::codecForLocale()->fromUnicode(snapshot.text());
 }
 
-// Adds the snapshot's next rows for about one slice, or all of them when
-// slice_ms is negative.
-void ZOR_list::take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) const
-{
-    QElapsedTimer slice;
-    slice.start();
-    for (int step = 1; !snapshot.complete(); ++step) {
-        snapshot.add(ui->zor_obj_lst->item(snapshot.count()));
-        if (slice_ms >= 0 && step % 1024 == 0 && slice.elapsed() >= slice_ms)
-            return;
-    }
-}
-
-// A change of the list, or another save, waits for the snapshot of a save
-// asked for earlier.
+// A change of the list waits for the snapshot of a save asked for earlier.
 void ZOR_list::settle_snapshot()
 {
-    if (!snapshot_under_way)
-        return;
-    take_snapshot_rows(snapshot_under_way->snapshot, -1);
-    snapshot_under_way->rows_added();
-    snapshot_under_way = nullptr;
+    saving->settle();
 }
 
 int ZOR_list::start_saving(const QString &path)
 {
-    // The snapshot of a million lines takes longer than a pause may last
-    // (most of it spent on fresh memory), so it is taken in slices with the
-    // event loop running between them; a change of the list or another save
-    // meanwhile first completes it. The worker then builds the text, encodes
-    // and writes it, after every save asked for earlier.
-    settle_snapshot();
-    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, objects->size(), edits, ++saves_asked);
-    saves.append(save);
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, &ZOR_list::apply_written_saves);
-    connect(watcher, &QFutureWatcher<bool>::finished, watcher, &QObject::deleteLater);
-    watcher->setFuture(save->future());
-    if (!save->snapshot.complete()) {
-        snapshot_under_way = save.get();
-        snapshot_slices.start();
-    }
-    return save->number;
+    return saving->start(path, objects->size(), edits);
 }
 
-void ZOR_list::take_snapshot_slice()
+bool ZOR_list::saving_under_way() const
 {
-    if (!snapshot_under_way)
-        return;
-    take_snapshot_rows(snapshot_under_way->snapshot, durations().reading_slice_ms);
-    if (snapshot_under_way->snapshot.complete())
-        settle_snapshot();
-    else
-        snapshot_slices.start();
+    return saving->under_way();
 }
 
 void ZOR_list::finish_saving()
 {
-    settle_snapshot();
-    for (const std::shared_ptr<ZOR_list_save> &save : qAsConst(saves))
-        save->future().waitForFinished();
-    apply_written_saves();
+    saving->finish();
 }
 
 // The list's saved state and remembered file follow the saves in the order
 // they were asked for.
-void ZOR_list::apply_written_saves()
+void ZOR_list::save_ended(int number, const QString &path, int edits_then, bool saved, const QString &reason)
 {
-    while (!saves.isEmpty() && saves.first()->written()) {
-        const std::shared_ptr<ZOR_list_save> save = saves.takeFirst();
-        if (save->succeeded()) {
-            last_file = save->path;
-            // Edits made while it was written are still unsaved.
-            unsaved = unsaved && edits != save->edits_then;
-        } else {
-            report_file_error(tr("Cannot save the objects list"), save->path, save->reason());
-        }
-        emit saving_finished(save->number, save->succeeded());
+    if (saved) {
+        last_file = path;
+        // Edits made while it was written are still unsaved.
+        unsaved = unsaved && edits != edits_then;
+    } else {
+        report_file_error(tr("Cannot save the objects list"), path, reason);
     }
+    emit saving_finished(number, saved);
 }
 
 bool ZOR_list::write_recovery_file(const QString &path)

@@ -5,14 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QTimer>
 #include <QVector>
 
-#include <memory>
 
 class QListWidgetItem;
-class ZOR_lines_snapshot;
-class ZOR_list_save;
+class ZOR_list_saving;
 class QProgressBar;
 class ZOR_list_reading;
 class ZOR_object;
@@ -67,7 +64,7 @@ public:
     // order the saves were asked for; saving_finished() tells each save's
     // end by the number returned here. A failure is reported to the observer.
     int start_saving(const QString &path);
-    bool saving_under_way() const { return !saves.isEmpty(); }
+    bool saving_under_way() const;
     // Completes every save asked for, waiting for its file on the window's
     // thread (for Quit and the terminal signals); the unsaved state is then
     // that of the last one.
@@ -120,10 +117,8 @@ private:
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
-    void take_snapshot_rows(ZOR_lines_snapshot &snapshot, int slice_ms) const;
     void settle_snapshot();
-    void take_snapshot_slice();
-    void apply_written_saves();
+    void save_ended(int number, const QString &path, int edits_then, bool saved, const QString &reason);
 
     Ui::ZOR_list *ui;
     ZOR_list_follower *sky = nullptr;
@@ -142,10 +137,5 @@ private:
     QString recovery_path;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
-    // The save whose snapshot is being taken in slices, and every save asked
-    // for whose outcome the list has not taken yet, oldest first.
-    ZOR_list_save *snapshot_under_way = nullptr;
-    QTimer snapshot_slices;
-    QList<std::shared_ptr<ZOR_list_save>> saves;
-    int saves_asked = 0;
+    ZOR_list_saving *saving;
 };
