@@ -93,8 +93,8 @@ ZOR_status_field clock_difference_field(std::optional<double> offset)
 
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer,
                                      const ZOR_telescope_clock *telescope_clock)
-    : QObject(status_bar), telescope_clock(telescope_clock), area(new QWidget(status_bar)), message_label(new ZOR_elided_label(message_lines, area)),
-      age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(zone_lines, area)),
+    : QObject(status_bar), telescope_clock(telescope_clock), area(new QWidget(status_bar)),
+      message_label(new ZOR_elided_label(message_lines, area)), age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(zone_lines, area)),
       clock_label(new ZOR_elided_label(1, area)), poll_timer(poll_timer)
 {
     area->setObjectName(QStringLiteral("zor_status_area"));

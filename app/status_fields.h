@@ -74,8 +74,8 @@ private:
 
     // A zone field in Russian takes two lines of the narrow window.
     static constexpr int zone_lines = 2;
-    const ZOR_telescope_clock *telescope_clock;
     static constexpr int message_lines = 4;
+    const ZOR_telescope_clock *telescope_clock;
     QWidget *area;
     QLabel *message_label;
     QLabel *age_label;

@@ -118,7 +118,6 @@ private:
     void load_translators();
     // app/zor_obj_list.cpp.
     void insert_from_form(int row);
-    // Whether the list may go: nothing unsaved, or saved or discarded now.
     // Whether the list may go now: nothing unsaved, or Discard. After Save
     // it is false, and the program quits once the save has ended well.
     bool list_may_go();

@@ -10,7 +10,6 @@
 
 namespace {
 
-const double unix_epoch_jd = unix_epoch_julian_date;
 const double radians_per_time_second = M_PI / 43200;
 const double radians_per_arcsec = M_PI / 648000;
 const double earth_radius_au = 6378.137 / ERFA_DAU * 1000;
@@ -49,10 +48,10 @@ ZOR_body_frame::ZOR_body_frame(double instant)
     double nutation_obliquity = 0;
     double mean_obliquity = 0;
     double bias[3][3], precession[3][3], bias_precession[3][3], nutation[3][3];
-    eraPn06a(unix_epoch_jd, tt, &nutation_longitude, &nutation_obliquity, &mean_obliquity, bias, precession,
+    eraPn06a(unix_epoch_julian_date, tt, &nutation_longitude, &nutation_obliquity, &mean_obliquity, bias, precession,
              bias_precession, nutation, to_date);
     obliquity = mean_obliquity + nutation_obliquity;
-    eraEpv00(unix_epoch_jd, tt, earth_helio, earth_bary);
+    eraEpv00(unix_epoch_julian_date, tt, earth_helio, earth_bary);
     ok = true;
 }
 
@@ -62,7 +61,7 @@ std::optional<ZOR_moon> ZOR_body_frame::moon(double instant, double sidereal_sec
         return std::nullopt;
     const double at = tt_days(instant);
     double moon[2][3];
-    eraMoon98(unix_epoch_jd, at, moon);
+    eraMoon98(unix_epoch_julian_date, at, moon);
     double geocentric[3];
     eraRxp(const_cast<double(*)[3]>(to_date), moon[0], geocentric);
     double sun[3];
@@ -129,7 +128,7 @@ std::optional<ZOR_place> ZOR_body_frame::planet(ZOR_planet planet) const
     double light_days = 0;
     for (int round = 0; round < 3; ++round) {
         double body[2][3];
-        if (eraPlan94(unix_epoch_jd, tt - light_days, int(planet), body) < 0)
+        if (eraPlan94(unix_epoch_julian_date, tt - light_days, int(planet), body) < 0)
             return std::nullopt;
         eraPmp(body[0], const_cast<double *>(earth_helio[0]), geometric);
         light_days = eraPm(geometric) / ERFA_CMPS * ERFA_DAU / ERFA_DAYSEC;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 // One line on standard output or standard error, flushed at once so that a
 // log reader sees each event as it happens.

@@ -7,7 +7,6 @@
 #include <QStringView>
 #include <QVector>
 
-
 class QListWidgetItem;
 class ZOR_list_saving;
 class QProgressBar;

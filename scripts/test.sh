@@ -86,8 +86,8 @@ thread() {
     fixed_layout ctest --output-on-failure --timeout 300 -j "$jobs" -L thread)
 }
 
-# The plain tests again with every core but the tests' own kept busy by
-# another program, as on a shared machine: no test may depend on how fast
+# The plain tests with every core kept busy by another program as well, as
+# on a shared machine: no test may depend on how fast
 # the machine is or how long a message stays on screen.
 under_load() {
   "$root/scripts/build.sh" --all
