@@ -98,16 +98,6 @@ std::optional<ZOR_place> ZOR_apparent_places::j2000_of(const ZOR_place &of_date)
     return j2000;
 }
 
-std::optional<ZOR_place> j2000_place(double ra_sec, double decl_arcsec, double epoch)
-{
-    if (!std::isfinite(ra_sec) || !std::isfinite(decl_arcsec) || !epoch_in_range(epoch))
-        return std::nullopt;
-    double ra = 0;
-    double decl = 0;
-    precessed_to_j2000(ra_sec, decl_arcsec, epoch, ra, decl);
-    return ZOR_place{ra / radians_per_time_second, decl / radians_per_arcsec};
-}
-
 std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant)
 {
     return ZOR_apparent_places(instant).place(ra_sec, decl_arcsec, epoch);

@@ -53,9 +53,5 @@ private:
 // takes the apparent sidereal time. 0 outside the models' years.
 double equation_of_equinoxes_sec(double instant);
 
-// The mean place of the epoch precessed to J2000.0, as a catalogue of
-// J2000 coordinates gives it.
-std::optional<ZOR_place> j2000_place(double ra_sec, double decl_arcsec, double epoch);
-
 // One target at one instant.
 std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant);

@@ -60,8 +60,9 @@ bool ZOR_telescope_clock::moved_since(const std::optional<double> &offset_then) 
 }
 
 ZOR_planner_clock::ZOR_planner_clock(const ZOR_telescope_clock *telescope)
-    : telescope_offset(telescope ? telescope->offset() : std::nullopt), anchor_instant(wall_clock_now()),
-      anchor_sidereal(within_a_day(own_apparent_sidereal_time(anchor_instant) + telescope_offset.value_or(0)))
+    : anchor_instant(wall_clock_now()),
+      anchor_sidereal(within_a_day(own_apparent_sidereal_time(anchor_instant)
+                                   + (telescope ? telescope->offset().value_or(0) : 0)))
 {
 }
 

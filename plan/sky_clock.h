@@ -51,10 +51,8 @@ class ZOR_planner_clock
 public:
     explicit ZOR_planner_clock(const ZOR_telescope_clock *telescope = nullptr);
     double sidereal_at(double instant) const;
-    bool follows_telescope() const { return telescope_offset.has_value(); }
 
 private:
-    std::optional<double> telescope_offset;
     double anchor_instant;
     double anchor_sidereal;
 };

@@ -292,7 +292,6 @@ void TestVisibility::telescope_clock()
     // The planner's clock taken now runs on at the mean rate: the equation of
     // the equinoxes moves by milliseconds in an hour.
     const ZOR_planner_clock planner(&clock);
-    QCOMPARE(planner.follows_telescope(), in_use);
     const double t = reported_at + 3600;
     double expected = std::fmod(apparent_sidereal_time(t) + offset + day, day);
     QVERIFY2(std::fabs(planner.sidereal_at(t) - expected) < 0.01, qPrintable(QString::number(planner.sidereal_at(t))));
@@ -300,7 +299,7 @@ void TestVisibility::telescope_clock()
     const double ra = std::fmod(expected + day, day);   // culminating at t by the planner's clock
     const ZOR_visibility visibility = target_visibility(ra, 20 * 3600, t - 6 * 3600, t + 6 * 3600, planner);
     QVERIFY2(std::fabs(visibility.culmination - t) < 2, qPrintable(QString::number(visibility.culmination - t)));
-    QCOMPARE(planner_clock_text(planner.follows_telescope()).contains(QLatin1String("telescope")), in_use);
+    QCOMPARE(planner_clock_text(clock.offset().has_value()).contains(QLatin1String("telescope")), in_use);
     clock.forget();
     set_wall_clock({});
     QVERIFY(!clock.offset());
