@@ -1,5 +1,6 @@
 #include "astro/apparent.h"
 
+#include "astro/angles.h"
 #include "astro/time_scales.h"
 
 #include <erfa.h>
@@ -108,4 +109,11 @@ double equation_of_equinoxes_sec(double instant)
     if (!instant_in_range(instant))
         return 0;
     return eraEe06a(unix_epoch_julian_date, tt_days(instant)) / radians_per_time_second;
+}
+
+double apparent_sidereal_time_at_instant(double instant)
+{
+    const double sidereal =
+        std::fmod(sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant), seconds_per_day);
+    return sidereal < 0 ? sidereal + seconds_per_day : sidereal;
 }

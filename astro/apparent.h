@@ -52,6 +52,9 @@ private:
 // at the mean rate; the hour angle of a place on the true equinox of date
 // takes the apparent sidereal time. 0 outside the models' years.
 double equation_of_equinoxes_sec(double instant);
+// The program's sidereal clock (sidereal_time_at_instant) read as apparent
+// sidereal time, 0 .. 86400 s: the time the planner and the simulator use.
+double apparent_sidereal_time_at_instant(double instant);
 
 // One target at one instant.
 std::optional<ZOR_place> place_of_date(double ra_sec, double decl_arcsec, double epoch, double instant);

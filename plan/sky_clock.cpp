@@ -11,13 +11,6 @@
 
 namespace {
 
-// The program's clock as the planner reads it: apparent sidereal time, as
-// the hour angle of a target's place of date needs.
-double own_apparent_sidereal_time(double instant)
-{
-    return sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant);
-}
-
 double within_a_day(double sidereal)
 {
     const double wrapped = std::fmod(sidereal, seconds_per_day);
@@ -28,7 +21,7 @@ double within_a_day(double sidereal)
 
 void ZOR_telescope_clock::reported(double instant, double sidereal_sec)
 {
-    double offset = std::fmod(sidereal_sec - own_apparent_sidereal_time(instant), seconds_per_day);
+    double offset = std::fmod(sidereal_sec - apparent_sidereal_time_at_instant(instant), seconds_per_day);
     if (offset > seconds_per_day / 2)
         offset -= seconds_per_day;
     else if (offset <= -seconds_per_day / 2)
@@ -61,7 +54,7 @@ bool ZOR_telescope_clock::moved_since(const std::optional<double> &offset_then) 
 
 ZOR_planner_clock::ZOR_planner_clock(const ZOR_telescope_clock *telescope)
     : anchor_instant(wall_clock_now()),
-      anchor_sidereal(within_a_day(own_apparent_sidereal_time(anchor_instant)
+      anchor_sidereal(within_a_day(apparent_sidereal_time_at_instant(anchor_instant)
                                    + (telescope ? telescope->offset().value_or(0) : 0)))
 {
 }

@@ -92,13 +92,14 @@ ZOR_sim_service::ZOR_sim_service(const ZOR_sim_settings &settings)
 
 double ZOR_sim_service::advance_to(qint64 utc_ms)
 {
-    const double mean =
-        settings.longitude_deg
-            ? greenwich_sidereal_time(utc_ms) + *settings.longitude_deg * 240
-            : sidereal_time_at_instant(double(utc_ms) / 1000);
     // Apparent sidereal time, which the hour angle of a place of date takes.
+    const double instant = double(utc_ms) / 1000;
     const double local =
-        std::fmod(mean + equation_of_equinoxes_sec(double(utc_ms) / 1000) + 2 * seconds_per_day, seconds_per_day);
+        settings.longitude_deg
+            ? std::fmod(greenwich_sidereal_time(utc_ms) + *settings.longitude_deg * 240
+                            + equation_of_equinoxes_sec(instant) + 2 * seconds_per_day,
+                        seconds_per_day)
+            : apparent_sidereal_time_at_instant(instant);
     if (last_ms >= 0 && utc_ms > last_ms)
         telescope.advance((utc_ms - last_ms) / 1000.0, local);
     last_ms = std::max(last_ms, utc_ms);

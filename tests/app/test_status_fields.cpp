@@ -467,7 +467,7 @@ void TestStatusFields::clock_field_in_window()
     QVERIFY(clock->isHidden());
     const auto stime = [&](double offset) {
         // The telescope reports apparent sidereal time.
-        const double sidereal = std::fmod(sidereal_time_at_instant(now) + equation_of_equinoxes_sec(now) + offset + seconds_per_day,
+        const double sidereal = std::fmod(apparent_sidereal_time_at_instant(now) + offset + seconds_per_day,
                                           seconds_per_day);
         return QByteArray("Stime=") + QByteArray::number(sidereal / 3600, 'f', 6) + "\n";
     };

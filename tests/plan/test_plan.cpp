@@ -29,16 +29,6 @@ Q_DECLARE_METATYPE(QVector<ZOR_interval>)
 
 namespace {
 
-// The program's clock as apparent sidereal time.
-double apparent_sidereal_time(double instant)
-{
-    return sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant);
-}
-
-} // namespace
-
-namespace {
-
 // Thursday 17 December 2026, 21:30 UTC: a fixed "now" for every test.
 const double fixed_now = 1797543000;
 
@@ -192,7 +182,7 @@ void TestPlan::plot_of_a_known_target()
     for (const int i : {0, 100, 288}) {
         const double t = points.at(i).x() / 1000;
         QVERIFY(std::fabs(points.at(i).y()
-                          - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, apparent_sidereal_time(t)) / 3600)
+                          - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, apparent_sidereal_time_at_instant(t)) / 3600)
                 < 1e-4);
     }
     auto *zone = qobject_cast<QAreaSeries *>(plan->findChild<QChartView *>()->chart()->series().at(4));
@@ -347,13 +337,13 @@ void TestPlan::plot_follows_the_telescope_clock()
 
     const ZOR_place of_date = *place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, fixed_now);
     const double offset = 3 * 3600;
-    telescope_clock.reported(fixed_now, std::fmod(apparent_sidereal_time(fixed_now) + offset, seconds_per_day));
+    telescope_clock.reported(fixed_now, std::fmod(apparent_sidereal_time_at_instant(fixed_now) + offset, seconds_per_day));
     plan->telescope_moved(true);
     QVERIFY2(time_axis->titleText().contains(QLatin1String("from the telescope")), qPrintable(time_axis->titleText()));
     const QVector<QPointF> points = series("zor_curve")->pointsVector();
     for (const int i : {0, 100, 288}) {
         const double t = points.at(i).x() / 1000;
-        const double sidereal = std::fmod(apparent_sidereal_time(fixed_now) + (t - fixed_now) * sidereal_seconds_per_solar_second + offset,
+        const double sidereal = std::fmod(apparent_sidereal_time_at_instant(fixed_now) + (t - fixed_now) * sidereal_seconds_per_solar_second + offset,
                                           seconds_per_day);
         QVERIFY(std::fabs(points.at(i).y() - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, sidereal) / 3600) < 1e-6);
     }
@@ -364,7 +354,7 @@ void TestPlan::plot_follows_the_telescope_clock()
     QVERIFY(time_axis->titleText().contains(QLatin1String("this computer's clock")));
     const QPointF first = series("zor_curve")->pointsVector().first();
     QVERIFY(std::fabs(first.y()
-                      - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, apparent_sidereal_time(first.x() / 1000)) / 3600)
+                      - zenith_distance_at(of_date.ra_sec, of_date.decl_arcsec, apparent_sidereal_time_at_instant(first.x() / 1000)) / 3600)
             < 1e-4);
 }
 

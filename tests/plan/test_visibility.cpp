@@ -20,14 +20,8 @@ double utc(int year, int month, int day_of_month, int hour, int minute)
     return double(QDateTime(QDate(year, month, day_of_month), QTime(hour, minute), Qt::UTC).toSecsSinceEpoch());
 }
 
-// The program's clock as the planner reads it: apparent sidereal time.
-double apparent_sidereal_time(double instant)
-{
-    return sidereal_time_at_instant(instant) + equation_of_equinoxes_sec(instant);
-}
-
-// Z by that clock, the equation of the equinoxes taken at the instants'
-// day: it changes by milliseconds in a day, and the scans call this a
+// Z by the program's clock read as apparent sidereal time, as the planner
+// reads it, the equation of the equinoxes taken at the instants' day: it changes by milliseconds in a day, and the scans call this a
 // hundred thousand times.
 double z_at(double ra_sec, double decl_arcsec, double instant)
 {
@@ -282,7 +276,7 @@ void TestVisibility::telescope_clock()
     const double reported_at = utc(2026, 12, 17, 22, 0);
     double now = reported_at;
     set_wall_clock([&] { return now; });
-    const double own = apparent_sidereal_time(reported_at);
+    const double own = apparent_sidereal_time_at_instant(reported_at);
     ZOR_telescope_clock clock;
     clock.reported(reported_at, std::fmod(own + reported_offset + day, day));
     now = reported_at + later;
@@ -293,7 +287,7 @@ void TestVisibility::telescope_clock()
     // the equinoxes moves by milliseconds in an hour.
     const ZOR_planner_clock planner(&clock);
     const double t = reported_at + 3600;
-    double expected = std::fmod(apparent_sidereal_time(t) + offset + day, day);
+    double expected = std::fmod(apparent_sidereal_time_at_instant(t) + offset + day, day);
     QVERIFY2(std::fabs(planner.sidereal_at(t) - expected) < 0.01, qPrintable(QString::number(planner.sidereal_at(t))));
     // Every answer of the planner moves with its clock.
     const double ra = std::fmod(expected + day, day);   // culminating at t by the planner's clock

@@ -323,7 +323,7 @@ void TestSim::program_clock_by_default()
     for (const qint64 utc_ms : {qint64(1797543000000), qint64(1782900000000)}) {
         const double reported = reply_values(service.state_reply(QString(), utc_ms)).value("Stime").toDouble() * 3600;
         // The program's clock read as apparent sidereal time, as the planner reads it.
-        const double program = sidereal_time_at_instant(double(utc_ms) / 1000) + equation_of_equinoxes_sec(double(utc_ms) / 1000);
+        const double program = apparent_sidereal_time_at_instant(double(utc_ms) / 1000);
         QVERIFY2(std::fabs(reported - program) < 0.01,
                  qPrintable(QStringLiteral("%1 s against %2 s").arg(reported, 0, 'f', 3).arg(program, 0, 'f', 3)));
     }
