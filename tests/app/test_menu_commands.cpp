@@ -10,6 +10,7 @@
 
 #include "main_window_driver.h"
 #include "modal_box_closer.h"
+#include "test_files.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -502,11 +503,7 @@ void TestMenuCommands::quit_while_a_save_is_under_way()
     const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
     auto *list = static_cast<ZOR_list *>(top_level("ZOR_list"));
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("many.lst"));
-    QByteArray contents;
-    for (int i = 0; i < 10000; ++i)
-        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
-    QVERIFY(save_bytes(path, contents, nullptr));
+    const QString path = write_test_file(folder, QStringLiteral("many.lst"), catalogue(10000));
     QVERIFY(read_and_wait(list, path));
     trigger("actionInsert_Comment");
     const QStringList edited = lines();

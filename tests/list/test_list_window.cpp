@@ -571,15 +571,6 @@ void TestListWindow::long_lines_cost_nothing_to_show()
 // before: the arena keeps only a few blocks, the heap gives its pages back.
 namespace {
 
-QByteArray catalogue(int lines)
-{
-    QByteArray contents;
-    contents.reserve(lines * 48);
-    for (int i = 0; i < lines; ++i)
-        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + "\n";
-    return contents;
-}
-
 // The longest gap between the ticks of a 5 ms timer while the condition
 // is not yet met.
 qint64 longest_pause_until(const std::function<bool()> &condition, const std::function<void()> &each_tick)
