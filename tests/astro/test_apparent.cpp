@@ -7,6 +7,8 @@
 #include "astro/site.h"
 #include "plan/visibility.h"
 
+#include "reference_precession.h"
+
 #include <QDateTime>
 #include <QtTest>
 
@@ -34,21 +36,13 @@ double longitude_of_the_clock(double instant)
     return eraAnpm(sidereal_time_at_instant(instant) * radians_per_time_second - gmst);
 }
 
-// The mean place of an epoch taken to ICRS by the IAU 1976 precession: a
-// model other than the one under test.
+// The mean place of an epoch taken to ICRS by the IAU 1976 precession, in
+// radians: a model other than the one under test.
 void icrs_of(double ra_sec, double decl_arcsec, double epoch, double &ra, double &decl)
 {
-    double direction[3];
-    eraS2c(ra_sec * radians_per_time_second, decl_arcsec * radians_per_arcsec, direction);
-    double jd0 = 0;
-    double jd1 = 0;
-    eraEpj2jd(epoch, &jd0, &jd1);
-    double precession[3][3];
-    eraPmat76(jd0, jd1, precession);
-    double at_j2000[3];
-    eraTrxp(precession, direction, at_j2000);
-    eraC2s(at_j2000, &ra, &decl);
-    ra = eraAnp(ra);
+    const ZOR_place j2000 = precessed_by_iau1976(ra_sec, decl_arcsec, epoch);
+    ra = j2000.ra_sec * radians_per_time_second;
+    decl = j2000.decl_arcsec * radians_per_arcsec;
 }
 
 // Zenith distances, arcseconds, of ICRS places at an instant, observed from

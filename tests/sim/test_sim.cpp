@@ -7,9 +7,9 @@
 #include "plan/sky_clock.h"
 #include "plan/visibility.h"
 
-#include <QtTest>
+#include "reference_precession.h"
 
-#include <erfa.h>
+#include <QtTest>
 
 #include <cmath>
 
@@ -45,25 +45,6 @@ ZOR_sim_target meridian_target(double sidereal, double decl_deg)
     target.ra_sec = sidereal;
     target.decl_arcsec = decl_deg * 3600;
     return target;
-}
-
-// Coordinates of an epoch taken to J2000 by the IAU 1976 precession: a model
-// other than the simulator's.
-ZOR_place precessed_to_j2000(double ra_sec, double decl_arcsec, double epoch)
-{
-    double direction[3];
-    eraS2c(ra_sec * M_PI / 43200, decl_arcsec * M_PI / 648000, direction);
-    double jd0 = 0;
-    double jd1 = 0;
-    eraEpj2jd(epoch, &jd0, &jd1);
-    double precession[3][3];
-    eraPmat76(jd0, jd1, precession);
-    double at_j2000[3];
-    eraTrxp(precession, direction, at_j2000);
-    double ra = 0;
-    double decl = 0;
-    eraC2s(at_j2000, &ra, &decl);
-    return {eraAnp(ra) * 43200 / M_PI, decl * 648000 / M_PI};
 }
 
 } // namespace
@@ -383,8 +364,8 @@ void TestSim::planner_and_telescope_agree_at_the_zone_edge()
     QVERIFY2(std::fabs(before.value("Z").toDouble() * 3600 - target_z_at(target.ra_sec, target.decl_arcsec, exit - 1.5, telescope_clock)) < 1,
              qPrintable(before.value("Z")));
     // Where it points, in J2000 coordinates: back to the target's own.
-    const ZOR_place j2000 = precessed_to_j2000(parse_hms(format_hms(ra)), parse_dms(format_dms(decl_deg * 3600)),
-                                               epoch.toDouble());
+    const ZOR_place j2000 = precessed_by_iau1976(parse_hms(format_hms(ra)), parse_dms(format_dms(decl_deg * 3600)),
+                                                 epoch.toDouble());
     QVERIFY(std::fabs(std::remainder(parse_hms(before.value("ra2000")) - j2000.ra_sec, 86400)) < 0.02);
     QVERIFY(std::fabs(parse_dms(before.value("dec2000")) - j2000.decl_arcsec) < 0.2);
     const auto after = state_at(exit + 1.5);
