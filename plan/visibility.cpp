@@ -2,11 +2,6 @@
 
 #include "astro/bodies.h"
 
-#include "plan/sky_clock.h"
-
-#include <erfa.h>
-#include <erfam.h>
-
 #include <algorithm>
 #include <cmath>
 

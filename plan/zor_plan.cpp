@@ -237,7 +237,8 @@ void ZOR_plan::rebuild()
     const bool sun_known =
         plot_to > plot_from && now >= plot_from && now <= plot_from + 2 * hour && !clock_changed();
     plotted_offset = telescope_clock->offset();
-    const ZOR_planner_clock clock(telescope_clock);
+    plotted_clock = ZOR_planner_clock(telescope_clock);
+    const ZOR_planner_clock &clock = plotted_clock;
     show_clock_caption();
     if (!sun_known) {
         // From the start of the hour before now, so that the ticks fall on whole hours.
@@ -352,7 +353,7 @@ void ZOR_plan::show_point_text(const QPointF &point, bool inside)
         return;
     }
     const double instant = point.x() / 1000;
-    const QString sidereal = QString::fromLatin1(format_hms(ZOR_planner_clock(telescope_clock).sidereal_at(instant))).left(5);
+    const QString sidereal = QString::fromLatin1(format_hms(plotted_clock.sidereal_at(instant))).left(5);
     QToolTip::showText(QCursor::pos(),
                        tr("%1, sidereal time %2: Z = %3°")
                            .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")),

@@ -107,6 +107,8 @@ private:
     Look day;
     double plot_from = 0;
     double plot_to = 0;
+    // The planner's clock the plot was made with, and its telescope offset.
+    ZOR_planner_clock plotted_clock;
     std::optional<double> plotted_offset;
     ZOR_sun_darkness darkness;
     QVector<ZOR_moon_sample> moon;

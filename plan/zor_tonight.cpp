@@ -6,10 +6,10 @@
 #include "gui/night_vision.h"
 #include "list/save_place.h"
 #include "list/zor_list.h"
+#include "plan/sky_clock.h"
 #include "plan/tonight_computation.h"
 #include "plan/tonight_csv.h"
 #include "plan/tonight_model.h"
-#include "plan/sky_clock.h"
 #include "sky/zor_sky.h"
 
 #include <QFileDialog>
@@ -61,8 +61,8 @@ private:
 
 ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky,
                          const ZOR_telescope_clock *telescope_clock)
-    : QWidget(parent), ui(new Ui::ZOR_tonight), objects(objects), list(list), sky(sky), telescope_clock(telescope_clock),
-      model(new ZOR_tonight_model(this)), proxy(new ZOR_tonight_proxy(model, this)),
+    : QWidget(parent), ui(new Ui::ZOR_tonight), objects(objects), list(list), sky(sky),
+      telescope_clock(telescope_clock), model(new ZOR_tonight_model(this)), proxy(new ZOR_tonight_proxy(model, this)),
       computation(new ZOR_tonight_computation(this))
 {
     ui->setupUi(this);
