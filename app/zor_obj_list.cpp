@@ -247,8 +247,12 @@ bool ZOR_Obj_List::list_may_go()
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     if (answer == QMessageBox::Discard)
         return true;
-    // Save: the program quits once the list is saved (quit_when_saved).
-    quit_when_saved = answer == QMessageBox::Save && list_window->save_list();
+    if (answer == QMessageBox::Save) {
+        list_window->save_list();
+        // Nothing was under way before: a save now is the one just asked
+        // for, and the program quits once it has ended well (list_saved).
+        quit_when_saved = list_window->saving_under_way();
+    }
     return false;
 }
 

@@ -395,10 +395,10 @@ void ZOR_list::remove_line(int row)
 
 // ---- Saving ---------------------------------------------------------------
 
-bool ZOR_list::save_list()
+void ZOR_list::save_list()
 {
     if (objects->isEmpty())
-        return false;
+        return;
     QFileDialog dialog(this, QString(), QString(), QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -413,9 +413,8 @@ bool ZOR_list::save_list()
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
+        return;
     start_saving(dialog.selectedFiles().first());
-    return true;
 }
 
 QByteArray ZOR_list::list_bytes() const

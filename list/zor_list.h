@@ -44,9 +44,8 @@ public:
     void insert_object(int row, QString name, QString ra, QString dec, QString epoch);
     void insert_comment(int row, QString text);
     void remove_line(int row);
-    // The save dialog, then start_saving(); false when nothing was started
-    // (an empty list, or the dialog cancelled).
-    bool save_list();
+    // The save dialog, then start_saving().
+    void save_list();
 
     // Reads a file into the list away from the window's thread, after any
     // reading under way; false (the failure reported) when it cannot be read.
