@@ -67,8 +67,9 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     sky_window->set_view_zor(true);
     sky_window->set_az_grid(true);
     sky_window->move(300, 100);
-    plan_window = new ZOR_plan(nullptr, objects, sky_window, telescope, &reported_clock);
-    tonight_window = new ZOR_tonight(nullptr, objects, list_window, sky_window, &reported_clock);
+    // The windows that plan follow the list's lines and its selection.
+    plan_window = new ZOR_plan(nullptr, list_window->target_list(), telescope, &reported_clock);
+    tonight_window = new ZOR_tonight(nullptr, list_window->target_list(), list_window, &reported_clock);
     // The positions above suit a large screen; on a smaller one every window
     // is moved inside it, now and whenever it is shown again.
     auto *screen_keeper = new ZOR_screen_keeper(this);

@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     telescope.invalid = false;
     ListAndSky windows(objects, telescope);
     const ZOR_telescope_clock no_telescope;
-    ZOR_tonight tonight(nullptr, &objects, windows.list(), windows.sky(), &no_telescope);
+    ZOR_tonight tonight(nullptr, windows.list()->target_list(), windows.list(), &no_telescope);
     windows.list()->show();
 
     bool within = true;

@@ -12,6 +12,4 @@ public:
     virtual void select_row(int row) = 0;
     // Lines were added, removed or read.
     virtual void list_changed() = 0;
-    // Before records are deleted: work under way that reads them ends first.
-    virtual void finish_placing() = 0;
 };

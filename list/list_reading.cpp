@@ -3,16 +3,15 @@
 #include "astro/angles.h"
 #include "astro/zor_object.h"
 #include "base/durations.h"
-#include "list/lst_line_item.h"
+#include "list/line_text.h"
+#include "list/target_list.h"
 
 #include <QElapsedTimer>
-#include <QListWidget>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QtConcurrent>
 
-ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObject *parent)
-    : QObject(parent), file_path(path), file_text(std::make_unique<ZOR_lst_file_text>()), list(lines)
+ZOR_list_reading::ZOR_list_reading(const QString &path, QObject *parent)
+    : QObject(parent), file_path(path), file_text(std::make_unique<ZOR_lst_file_text>())
 {
     connect(&watcher, &QFutureWatcher<void>::finished, this, &ZOR_list_reading::worker_finished);
     // The parsing, looked at while it runs.
@@ -31,45 +30,41 @@ ZOR_list_reading::ZOR_list_reading(const QString &path, QListWidget *lines, QObj
     }));
 }
 
-// Lines put into the widget belong to it: a reading deleted unfinished
-// (with the window) leaves them there.
 ZOR_list_reading::~ZOR_list_reading()
 {
     shared.cancel();
     watcher.waitForFinished();
-    delete_records_made();
+    delete_made();
 }
 
 void ZOR_list_reading::cancel()
 {
     if (ended)
         return;
+    // A worker still running ends soon and finds the work cancelled.
     shared.cancel();
-    // The list is as it was at once; a worker still running ends soon and
-    // finds the work cancelled.
-    take_lines_out();
     if (watcher.isFinished())
         finish(false, QString());
 }
 
-void ZOR_list_reading::hand_records_to(QList<ZOR_object *> &list)
+void ZOR_list_reading::hand_to(ZOR_target_list &list)
 {
-    // A reading that ended unread holds no records any more.
+    // A reading that ended unread holds nothing any more.
     if (!ended)
         return;
-    if (list.isEmpty())
-        list.swap(records);
-    else
-        list.append(records);
-    records.clear();
-    records_made = 0;
+    list.append_file(records, lines);
+    records_made = lines_made = 0;
 }
 
-void ZOR_list_reading::delete_records_made()
+void ZOR_list_reading::delete_made()
 {
     qDeleteAll(records.begin(), records.begin() + records_made);
     records.clear();
     records_made = 0;
+    for (int i = 0; i < lines_made; ++i)
+        ZOR_line_text::release(lines.at(i));
+    lines.clear();
+    lines_made = 0;
 }
 
 void ZOR_list_reading::lines_ready()
@@ -82,6 +77,7 @@ void ZOR_list_reading::lines_ready()
     records.reserve(count);
     for (int i = 0; i < count; ++i)
         records.append(nullptr);
+    lines.resize(count);
     if (count > 0)
         file_text->records = &records[0];
     if (!slices_running)
@@ -128,40 +124,29 @@ void ZOR_list_reading::make_slice()
     const int slice_ms = durations().reading_slice_ms;
     QElapsedTimer slice;
     slice.start();
-    bool all_in = false;
-    {
-        // The view lays out the whole file's lines at once, instead of
-        // hearing of each, which costs it more than the lines themselves.
-        const QSignalBlocker quiet_model(list->model());
-        int step = 0;
-        while (++step % 256 != 0 || slice.elapsed() < slice_ms) {
-            if (records_made < count) {
-                records[records_made++] = new ZOR_object;
-                if (records_made % reading_chunk_lines == 0 || records_made == count)
-                    shared.records_ready(records_made);
-            } else if (lines_put < count) {
-                const auto whole = file_text->long_lines.constFind(lines_put);
-                list->addItem(whole == file_text->long_lines.cend() ? LstLineItem::create(file_text->lines.at(lines_put))
-                                                                     : LstLineItem::create(*whole));
-                ++lines_put;
-            } else {
-                all_in = true;
-                break;
-            }
+    bool all_made = false;
+    int step = 0;
+    while (++step % 256 != 0 || slice.elapsed() < slice_ms) {
+        if (records_made < count) {
+            records[records_made++] = new ZOR_object;
+            if (records_made % reading_chunk_lines == 0 || records_made == count)
+                shared.records_ready(records_made);
+        } else if (lines_made < count) {
+            const auto whole = file_text->long_lines.constFind(lines_made);
+            lines[lines_made] = ZOR_line_text::make(whole == file_text->long_lines.cend()
+                                                        ? file_text->lines.at(lines_made)
+                                                        : QStringView(*whole));
+            ++lines_made;
+        } else {
+            all_made = true;
+            break;
         }
     }
-    if (!all_in) {
+    if (!all_made) {
         emit_progress();
         slices_running = true;
         QTimer::singleShot(0, this, &ZOR_list_reading::make_slice);
         return;
-    }
-    // Laid out while the file's end is parsed, rather than after. Until
-    // their records join, these rows answer no click: the list's rows are
-    // its records'.
-    if (!lines_laid_out) {
-        list->doItemsLayout();
-        lines_laid_out = true;
     }
     // Not before every line is parsed and the worker has let go of the
     // file, however the slices ended.
@@ -172,26 +157,11 @@ void ZOR_list_reading::make_slice()
     emit_progress();
 }
 
-// The lines parsed and those put into the widget, half of the bar each.
+// The lines parsed and those made, half of the bar each.
 void ZOR_list_reading::emit_progress()
 {
-    const int lines = shared.lines;
-    emit progress(lines > 0 ? int((qint64(shared.parsed) + lines_put) * 50 / lines) : -1);
-}
-
-// Rows only ever appended after the list's own, so they are the last ones.
-// The view may have heard of them (an edit of the list makes it lay out all
-// rows), so it lays out what is left.
-void ZOR_list_reading::take_lines_out()
-{
-    if (lines_put == 0)
-        return;
-    {
-        const QSignalBlocker quiet_model(list->model());
-        for (; lines_put > 0; --lines_put)
-            delete list->takeItem(list->count() - 1);
-    }
-    list->doItemsLayout();
+    const int count = shared.lines;
+    emit progress(count > 0 ? int((qint64(shared.parsed) + lines_made) * 50 / count) : -1);
 }
 
 // Only once the worker has finished: it fills the records in and reads the
@@ -200,10 +170,8 @@ void ZOR_list_reading::finish(bool read, const QString &error)
 {
     ended = true;
     worker_progress->stop();
-    if (!read) {
-        take_lines_out();
-        delete_records_made();
-    }
+    if (!read)
+        delete_made();
     file_text.reset();
     emit done(read, error);
 }

@@ -6,39 +6,36 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
-class QListWidget;
 class QTimer;
+class ZOR_line_text;
 class ZOR_object;
+class ZOR_target_list;
 
-// One file read for the list window without holding up its thread: a worker
-// reads, decodes and splits the file, and parses it into records that the
-// window's thread makes; meanwhile that thread puts the lines into the list
-// widget after the list's own rows, without telling its view, in slices of a
-// few milliseconds. Once they are all in, the view lays them out while the
-// file's end is parsed; they answer no click until their records join the
-// list, once all is parsed and the worker has let go of the file. Cancelling
-// takes the lines out again, so the list stays as it was.
+// One file read for the target list without holding up the windows' thread:
+// a worker reads, decodes and splits the file, and parses it into records
+// that the windows' thread makes; meanwhile that thread makes the lines as
+// the list keeps them, in slices of a few milliseconds. Once all is parsed
+// and the worker has let go of the file, the records and lines join the list
+// at its end. Cancelling drops them: the list never saw them.
 class ZOR_list_reading : public QObject
 {
     Q_OBJECT
 
 public:
-    // The lines go to the end of lines, which must keep them there (rows
-    // before them may come and go).
-    ZOR_list_reading(const QString &path, QListWidget *lines, QObject *parent);
+    ZOR_list_reading(const QString &path, QObject *parent);
     ~ZOR_list_reading() override;
 
     QString path() const { return file_path; }
     // Stops the work; done() follows, not read and without an error.
     void cancel();
 
-    // Once done() said it was read: appends the records, record i for the
-    // i-th line put into the widget, to list, which owns them from then on.
-    // An empty list takes them as they are, without a copy.
-    void hand_records_to(QList<ZOR_object *> &list);
+    // Once done() said it was read: appends the file's records and lines to
+    // the list, which owns them from then on.
+    void hand_to(ZOR_target_list &list);
 
 signals:
     // Per cent of the whole work; -1 while the file's size in lines is not
@@ -53,8 +50,7 @@ private:
     void worker_finished();
     void make_slice();
     void emit_progress();
-    void take_lines_out();
-    void delete_records_made();
+    void delete_made();
     void finish(bool read, const QString &error);
 
     QString file_path;
@@ -65,15 +61,14 @@ private:
     ZOR_reading_progress shared;
     QFutureWatcher<void> watcher;
     QTimer *worker_progress;
-    QListWidget *list;
-    int lines_put = 0;
     // One place per line from lines_ready() on, the first records_made of
     // them filled; complete once the reading has ended read, empty once it
-    // has ended otherwise.
+    // has ended otherwise. The lines likewise, lines_made of them.
     QList<ZOR_object *> records;
     int records_made = 0;     // told to the worker a chunk at a time
+    QVector<ZOR_line_text *> lines;
+    int lines_made = 0;
     bool lines_known = false;
-    bool lines_laid_out = false;
     bool slices_running = false;
     bool ended = false;
 };

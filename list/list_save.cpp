@@ -2,14 +2,17 @@
 
 #include "base/durations.h"
 #include "base/returned_memory.h"
+#include "list/line_text.h"
 #include "list/save_place.h"
+#include "list/target_list.h"
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
-#include <QListWidget>
 #include <QTextCodec>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+#include <limits>
 
 namespace {
 
@@ -48,22 +51,59 @@ void ZOR_list_save::rows_added()
     }
 }
 
-void take_snapshot_rows(const QListWidget *lines, ZOR_lines_snapshot &snapshot, int slice_ms)
+ZOR_lines_snapshot::ZOR_lines_snapshot(int rows) : wanted(rows)
+{
+    lines.reserve(rows);
+    // Room for lines a little longer than a catalogue's, reserved but not
+    // touched: growing the buffer of a million lines copies tens of megabytes
+    // in one step, far longer than a slice.
+    latin1.reserve(int(qMin<qint64>(qint64(rows) * 64, std::numeric_limits<int>::max() / 2)));
+}
+
+void ZOR_lines_snapshot::add(const ZOR_line_text *line)
+{
+    if (line->is_latin1()) {
+        lines.append({int(latin1.size()), line->size()});
+        latin1.append(line->latin1_characters(), line->size());
+        return;
+    }
+    lines.append({int(others.size()), -1});
+    others.append(line->text());
+}
+
+QString ZOR_lines_snapshot::text() const
+{
+    QString text;
+    text.reserve(latin1.size() + lines.size());
+    for (const Line &line : lines) {
+        if (line.length >= 0)
+            text += QLatin1String(latin1.constData() + line.start, line.length);
+        else
+            text += others.at(line.start);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void take_snapshot_rows(const ZOR_target_list &list, ZOR_lines_snapshot &snapshot, int slice_ms)
 {
     QElapsedTimer slice;
     slice.start();
     for (int step = 1; !snapshot.complete(); ++step) {
-        snapshot.add(lines->item(snapshot.count()));
+        snapshot.add(list.line(snapshot.count()));
         if (slice_ms >= 0 && step % 1024 == 0 && slice.elapsed() >= slice_ms)
             return;
     }
 }
 
-ZOR_list_saving::ZOR_list_saving(const QListWidget *lines, QObject *parent) : QObject(parent), lines(lines)
+ZOR_list_saving::ZOR_list_saving(const ZOR_target_list *list, QObject *parent) : QObject(parent), list(list)
 {
     slices.setSingleShot(true);
     slices.setInterval(0);
     connect(&slices, &QTimer::timeout, this, &ZOR_list_saving::take_slice);
+    connect(list, &ZOR_target_list::rows_about_to_be_inserted, this, &ZOR_list_saving::settle);
+    connect(list, &ZOR_target_list::rows_about_to_be_removed, this, &ZOR_list_saving::settle);
+    connect(list, &ZOR_target_list::about_to_be_reset, this, &ZOR_list_saving::settle);
 }
 
 ZOR_list_saving::~ZOR_list_saving()
@@ -73,13 +113,13 @@ ZOR_list_saving::~ZOR_list_saving()
         save->future().waitForFinished();
 }
 
-int ZOR_list_saving::start(const QString &path, int rows, int edits)
+int ZOR_list_saving::start(const QString &path)
 {
     // The snapshot of a million lines takes longer than a pause may last
     // (most of it spent on fresh memory), so it is taken in slices; another
     // save meanwhile first completes it.
     settle();
-    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, rows, edits, ++asked);
+    const std::shared_ptr<ZOR_list_save> save = ZOR_list_save::ask(path, list->count(), list->edits(), ++asked);
     saves.append(save);
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, &ZOR_list_saving::tell_written);
@@ -96,7 +136,7 @@ void ZOR_list_saving::take_slice()
 {
     if (!snapshot_under_way)
         return;
-    take_snapshot_rows(lines, snapshot_under_way->snapshot, durations().reading_slice_ms);
+    take_snapshot_rows(*list, snapshot_under_way->snapshot, durations().reading_slice_ms);
     if (snapshot_under_way->snapshot.complete())
         settle();
     else
@@ -107,7 +147,7 @@ void ZOR_list_saving::settle()
 {
     if (!snapshot_under_way)
         return;
-    take_snapshot_rows(lines, snapshot_under_way->snapshot, -1);
+    take_snapshot_rows(*list, snapshot_under_way->snapshot, -1);
     snapshot_under_way->rows_added();
     snapshot_under_way = nullptr;
 }

@@ -1,22 +1,50 @@
 #pragma once
 
-#include "list/lst_line_item.h"
-
+#include <QByteArray>
 #include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QSemaphore>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
 #include <memory>
 
-class QListWidget;
+class ZOR_line_text;
+class ZOR_target_list;
 
-// The first `snapshot.rows()` lines of a list widget added to a snapshot: the
+// The list's lines as they are now, taken quickly on the windows' thread and
+// then turned into the file's text on any thread: Latin-1 lines are copied
+// byte for byte into one buffer, any other line is copied as a string.
+class ZOR_lines_snapshot
+{
+public:
+    // A snapshot of the list's first `rows` lines, added one after another.
+    explicit ZOR_lines_snapshot(int rows);
+    void add(const ZOR_line_text *line);
+    int count() const { return lines.size(); }
+    int rows() const { return wanted; }
+    bool complete() const { return lines.size() >= wanted; }
+    // The lines, each ended by a line feed.
+    QString text() const;
+
+private:
+    struct Line
+    {
+        int start;    // in latin1, or the index in others when length < 0
+        int length;
+    };
+    QByteArray latin1;
+    QVector<QString> others;
+    QVector<Line> lines;
+    int wanted;
+};
+
+// The first `snapshot.rows()` lines of the list added to a snapshot: the
 // next ones for about slice_ms (whole batches of 1024), or all of them when
 // slice_ms is negative.
-void take_snapshot_rows(const QListWidget *lines, ZOR_lines_snapshot &snapshot, int slice_ms);
+void take_snapshot_rows(const ZOR_target_list &list, ZOR_lines_snapshot &snapshot, int slice_ms);
 
 // One save of the list, from the moment it is asked for until its file is
 // written. The window's thread takes the snapshot of the lines in slices;
@@ -54,25 +82,23 @@ private:
     QFuture<bool> writing;
 };
 
-// The saves of one list widget's lines, in the order they were asked for:
+// The saves of the target list's lines, in the order they were asked for:
 // each save's snapshot is taken in slices on a timer of no interval (the
 // event loop runs between them), then a worker writes it; ended() tells
-// each save's end in that order. A change of the lines must first call
-// settle(), which completes the snapshot under way.
+// each save's end in that order. Before the list changes, the snapshot
+// under way is completed.
 class ZOR_list_saving : public QObject
 {
     Q_OBJECT
 
 public:
-    ZOR_list_saving(const QListWidget *lines, QObject *parent);
+    ZOR_list_saving(const ZOR_target_list *list, QObject *parent);
     // Every save asked for is written whole first; nothing is told.
     ~ZOR_list_saving() override;
 
-    // Saves the first `rows` lines, asked for after `edits` changes of the
-    // list; returns the number ended() names it by.
-    int start(const QString &path, int rows, int edits);
+    // Saves the lines as they are now; returns the number ended() names it by.
+    int start(const QString &path);
     bool under_way() const { return !saves.isEmpty(); }
-    void settle();
     // Completes every save, waiting for its file on this thread (no event
     // loop runs), and tells their ends.
     void finish();
@@ -82,9 +108,10 @@ signals:
 
 private:
     void take_slice();
+    void settle();
     void tell_written();
 
-    const QListWidget *lines;
+    const ZOR_target_list *list;
     QTimer slices;
     // The save whose snapshot is being taken, and every save not yet told,
     // oldest first.

@@ -11,10 +11,13 @@
 #include "list/list_reading.h"
 #include "list/list_save.h"
 #include "list/lst_line_item.h"
+#include "list/target_list.h"
 #include "list/save_place.h"
 #include "plan/plan_texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -29,8 +32,9 @@
 #include <QToolTip>
 #include <QTextCodec>
 
+
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
-    : QFrame(parent), ui(new Ui::ZOR_list), objects(objects)
+    : QFrame(parent), ui(new Ui::ZOR_list), targets(new ZOR_target_list(objects, this)), objects(objects)
 {
     ui->setupUi(this);
     QLocale::setDefault(QLocale(QLocale::C, QLocale::AnyCountry));
@@ -43,9 +47,21 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     ui->zor_obj_lst->setBatchSize(100000);
     connect(ui->zor_obj_lst, &QListWidget::itemClicked, this, &ZOR_list::zor_list_click);
     connect(ui->zor_obj_lst, &QListWidget::itemDoubleClicked, this, &ZOR_list::zor_list_doubleclick);
+    connect(ui->zor_obj_lst, &QListWidget::currentRowChanged, targets, [this](int row) {
+        if (!following_list)
+            targets->set_current_row(row);
+    });
     ui->zor_obj_lst->viewport()->installEventFilter(this);
 
-    saving = new ZOR_list_saving(ui->zor_obj_lst, this);
+    // Rows about to come or go first complete a file's rows still being shown.
+    connect(targets, &ZOR_target_list::rows_about_to_be_inserted, this, &ZOR_list::show_every_row);
+    connect(targets, &ZOR_target_list::rows_inserted, this, &ZOR_list::show_rows);
+    connect(targets, &ZOR_target_list::rows_about_to_be_removed, this, &ZOR_list::hide_rows);
+    connect(targets, &ZOR_target_list::about_to_be_reset, this, &ZOR_list::hide_every_row);
+    connect(targets, &ZOR_target_list::current_changed, this, &ZOR_list::follow_current_row);
+    connect(targets, &ZOR_target_list::target_chosen, this, &ZOR_list::give_to_target);
+
+    saving = new ZOR_list_saving(targets, this);
     connect(saving, &ZOR_list_saving::ended, this, &ZOR_list::save_ended);
 
     reading_bar = new QWidget(this);
@@ -70,7 +86,7 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
     auto *help = static_cast<QHelpEvent *>(event);
     const QListWidgetItem *item = ui->zor_obj_lst->itemAt(help->pos());
     const int row = ui->zor_obj_lst->row(item);
-    if (row < 0 || row >= objects->size() || objects->at(row)->invalid) {
+    if (!targets->record(row) || targets->record(row)->invalid) {
         // A line cut short in the list shows more of itself.
         if (item && item->data(full_line_role).isValid()) {
             QToolTip::showText(help->globalPos(), elided_line(lst_line_text(item), tooltip_line_chars),
@@ -81,7 +97,7 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
-    const ZOR_object *object = objects->at(row);
+    const ZOR_object *object = targets->record(row);
     QToolTip::showText(help->globalPos(),
                        visibility_answer(*object, wall_clock_now(), ZOR_planner_clock(telescope_clock)),
                        ui->zor_obj_lst->viewport());
@@ -90,12 +106,13 @@ bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
 
 ZOR_list::~ZOR_list()
 {
-    // Waits for a worker still running; the lines of a file half put into
-    // the widget go with the widget.
+    // Waits for a worker still running.
     delete reading;
-    // A save asked for is written whole before the program ends, from the
-    // lines still in the widget.
+    // A save asked for is written whole before the program ends.
     delete saving;
+    // The items show the list's lines, which go with it.
+    ui->zor_obj_lst->clear();
+    delete targets;
     delete ui;
 }
 
@@ -119,10 +136,113 @@ void ZOR_list::retranslate()
     ui->retranslateUi(this);
 }
 
-void ZOR_list::hand_over(const ZOR_object *record)
+bool ZOR_list::has_unsaved_edits() const
 {
+    return targets->has_unsaved_edits();
+}
+
+void ZOR_list::hand_over(int row)
+{
+    targets->choose(row);
+}
+
+void ZOR_list::give_to_target(int row)
+{
+    const ZOR_object *record = targets->record(row);
     if (target)
         target->set_object(record->name, record->ra_str, record->decl_str, record->epoch_str);
+}
+
+// ---- The widget follows the list ------------------------------------------
+
+void ZOR_list::show_rows(int first, int last)
+{
+    if (first == last) {
+        ui->zor_obj_lst->insertItem(first, LstLineItem::create(targets->line(first)));
+        return;
+    }
+    // A file's lines, appended: made into items in slices, as a view fetches
+    // more of a long model; until then the widget shows the list's first rows.
+    appended_from = first;
+    show_appended_rows();
+}
+
+void ZOR_list::show_appended_rows()
+{
+    if (appended_from < 0)
+        return;
+    if (append_items(durations().reading_slice_ms))
+        all_rows_shown();
+    else
+        QTimer::singleShot(0, this, &ZOR_list::show_appended_rows);
+}
+
+void ZOR_list::show_every_row()
+{
+    if (appended_from < 0)
+        return;
+    append_items(-1);
+    all_rows_shown();
+}
+
+// The view lays out the whole file's lines at once, instead of hearing of
+// each, which costs it more than the items themselves.
+bool ZOR_list::append_items(int slice_ms)
+{
+    QListWidget *lines = ui->zor_obj_lst;
+    const QSignalBlocker quiet_model(lines->model());
+    QElapsedTimer slice;
+    slice.start();
+    for (int row = lines->count(); row < targets->count(); ++row) {
+        lines->addItem(LstLineItem::create(targets->line(row)));
+        if (slice_ms >= 0 && row % 256 == 0 && slice.elapsed() >= slice_ms)
+            return lines->count() == targets->count();
+    }
+    return true;
+}
+
+void ZOR_list::all_rows_shown()
+{
+    appended_from = -1;
+    ui->zor_obj_lst->doItemsLayout();
+    if (reading_ends_when_shown)
+        end_reading();
+}
+
+void ZOR_list::hide_rows(int first, int last)
+{
+    show_every_row();
+    QListWidget *lines = ui->zor_obj_lst;
+    following_list = true;
+    if (first == last) {
+        delete lines->takeItem(first);
+    } else {
+        // Rows of a file not yet shown have no item.
+        {
+            const QSignalBlocker quiet_model(lines->model());
+            for (int row = qMin(last, lines->count() - 1); row >= first; --row)
+                delete lines->takeItem(row);
+        }
+        lines->doItemsLayout();
+    }
+    following_list = false;
+}
+
+void ZOR_list::hide_every_row()
+{
+    appended_from = -1;
+    following_list = true;
+    ui->zor_obj_lst->clear();
+    following_list = false;
+}
+
+void ZOR_list::follow_current_row(int row)
+{
+    if (row == ui->zor_obj_lst->currentRow() || row >= ui->zor_obj_lst->count())
+        return;
+    following_list = true;
+    ui->zor_obj_lst->setCurrentRow(row);
+    following_list = false;
 }
 
 // ---- Choosing ---------------------------------------------------------------
@@ -130,10 +250,10 @@ void ZOR_list::hand_over(const ZOR_object *record)
 void ZOR_list::zor_list_click(QListWidgetItem *item)
 {
     const int row = ui->zor_obj_lst->row(item);
-    const ZOR_object *record = objects->value(row);
+    const ZOR_object *record = targets->record(row);
     if (record && !record->invalid) {
         if (row == last_row)
-            hand_over(record);
+            hand_over(row);
         if (sky)
             sky->select_row(row);
     }
@@ -143,9 +263,9 @@ void ZOR_list::zor_list_click(QListWidgetItem *item)
 void ZOR_list::zor_list_doubleclick(QListWidgetItem *item)
 {
     const int row = ui->zor_obj_lst->row(item);
-    const ZOR_object *record = objects->value(row);
+    const ZOR_object *record = targets->record(row);
     if (record && !record->invalid) {
-        hand_over(record);
+        hand_over(row);
         if (sky)
             sky->select_row(row);
     }
@@ -154,20 +274,20 @@ void ZOR_list::zor_list_doubleclick(QListWidgetItem *item)
 
 void ZOR_list::zor_list_choice(int row)
 {
-    if (row < 0 || row >= objects->size() || objects->at(row)->invalid)
+    const ZOR_object *record = targets->record(row);
+    if (!record || record->invalid)
         return;
-    hand_over(objects->at(row));
+    hand_over(row);
     if (sky)
         sky->select_row(row);
 }
 
-// The list's rows are its records': a file being read has its lines put
-// into the widget after them before they join the list.
 void ZOR_list::select_line(int row)
 {
-    if (row < 0 || row >= objects->size())
+    if (row < 0 || row >= targets->count())
         return;
-    ui->zor_obj_lst->setCurrentRow(row);
+    show_every_row();
+    targets->set_current_row(row);
     ui->zor_obj_lst->scrollToItem(ui->zor_obj_lst->item(row));
     last_row = row;
     if (sky)
@@ -176,38 +296,32 @@ void ZOR_list::select_line(int row)
 
 void ZOR_list::choose_line(int row)
 {
-    if (row >= 0 && row < objects->size())
-        zor_list_doubleclick(ui->zor_obj_lst->item(row));
+    if (row < 0 || row >= targets->count())
+        return;
+    show_every_row();
+    zor_list_doubleclick(ui->zor_obj_lst->item(row));
 }
 
 void ZOR_list::select_from_sky(int row)
 {
-    if (row < 0 || row >= objects->size())
+    if (row < 0 || row >= targets->count())
         return;
-    ui->zor_obj_lst->setCurrentRow(row);
-    const ZOR_object *record = objects->value(row);
-    if (record && !record->invalid && row == last_row)
-        hand_over(record);
+    show_every_row();
+    targets->set_current_row(row);
+    const ZOR_object *record = targets->record(row);
+    if (!record->invalid && row == last_row)
+        hand_over(row);
     last_row = row;
 }
 
 void ZOR_list::on_zor_clr_lst_btn_clicked()
 {
     cancel_reading();
-    settle_snapshot();
-    unsaved = false;
-    ++edits;
-    ui->zor_obj_lst->clear();
-    if (sky)
-        sky->finish_placing();
-    qDeleteAll(*objects);
-    // An empty list gives its room back; clear() would keep it.
-    *objects = QList<ZOR_object *>();
+    targets->clear();
     if (sky)
         sky->select_row(-1);
     // Last, once the sky has let go of its places too.
     return_free_memory();
-    emit lines_changed();
 }
 
 void ZOR_list::resizeEvent(QResizeEvent *event)
@@ -255,7 +369,7 @@ bool ZOR_list::start_reading(const QString &path)
 
 void ZOR_list::begin_reading(const QString &path)
 {
-    reading = new ZOR_list_reading(path, ui->zor_obj_lst, this);
+    reading = new ZOR_list_reading(path, this);
     connect(reading, &ZOR_list_reading::progress, reading_progress, [this](int percent) {
         // Busy, without a figure, until the lines are counted.
         reading_progress->setRange(0, percent < 0 ? 0 : 100);
@@ -281,8 +395,16 @@ void ZOR_list::cancel_reading()
     if (!recovery_path.isEmpty() && (!reading || reading->path() != recovery_path))
         recovery_done(false);
     waiting_paths.clear();
-    if (reading)
-        reading->cancel();
+    if (!reading)
+        return;
+    reading->cancel();
+    // Read already, its lines still being shown: they go again.
+    if (reading_ends_when_shown) {
+        const int first = appended_from;
+        appended_from = -1;
+        targets->remove_rows(first, targets->count() - 1);
+        end_reading();
+    }
 }
 
 // The file's lines are in the widget already, after the list's own, and
@@ -292,13 +414,9 @@ void ZOR_list::reading_done(bool read, const QString &error)
     last_read_ok = read;
     const bool recovering = !recovery_path.isEmpty() && reading->path() == recovery_path;
     if (read) {
-        settle_snapshot();
-        unsaved = unsaved || !objects->isEmpty();
-        ++edits;
-        reading->hand_records_to(*objects);
+        reading->hand_to(*targets);
         if (sky)
             sky->list_changed();
-        emit lines_changed();
         // Saving proposes the list's own file, never the recovery folder.
         if (!recovering)
             last_file = reading->path();
@@ -313,7 +431,7 @@ void ZOR_list::reading_done(bool read, const QString &error)
 void ZOR_list::recovery_done(bool read)
 {
     if (read) {
-        unsaved = true;
+        targets->mark_unsaved();
         QFile::remove(recovery_path);
     }
     recovery_path.clear();
@@ -322,6 +440,10 @@ void ZOR_list::recovery_done(bool read)
 
 void ZOR_list::end_reading()
 {
+    // Its lines are shown first.
+    reading_ends_when_shown = appended_from >= 0;
+    if (reading_ends_when_shown)
+        return;
     reading->deleteLater();
     reading = nullptr;
     reading_bar->hide();
@@ -342,12 +464,12 @@ void ZOR_list::place_reading_bar()
 
 int ZOR_list::current_row() const
 {
-    return objects->isEmpty() ? 0 : ui->zor_obj_lst->currentRow();
+    return targets->is_empty() ? 0 : ui->zor_obj_lst->currentRow();
 }
 
 void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QString epoch)
 {
-    const int count = objects->size();
+    const int count = targets->count();
     if (row < 0 || (count == 0 && row > 0) || row > count)
         return;
     auto *record = new ZOR_object;
@@ -359,16 +481,11 @@ void ZOR_list::insert_object(int row, QString name, QString ra, QString dec, QSt
     } else {
         line = comment_line_text(name);
     }
-    settle_snapshot();
-    objects->insert(row, record);
-    unsaved = true;
-    ++edits;
-    ui->zor_obj_lst->insertItem(row, LstLineItem::create(line));
-    ui->zor_obj_lst->setCurrentRow(row);
+    targets->insert(row, record, line);
+    targets->set_current_row(row);
     last_row = row;
     if (sky)
         sky->list_changed();
-    emit lines_changed();
 }
 
 void ZOR_list::insert_comment(int row, QString text)
@@ -378,26 +495,18 @@ void ZOR_list::insert_comment(int row, QString text)
 
 void ZOR_list::remove_line(int row)
 {
-    if (row < 0 || row >= objects->size())
+    if (!targets->remove(row))
         return;
-    settle_snapshot();
-    if (sky)
-        sky->finish_placing();
-    delete objects->takeAt(row);
-    delete ui->zor_obj_lst->takeItem(row);
-    unsaved = !objects->isEmpty();
-    ++edits;
     last_row = current_row();
     if (sky)
         sky->list_changed();
-    emit lines_changed();
 }
 
 // ---- Saving ---------------------------------------------------------------
 
 void ZOR_list::save_list()
 {
-    if (objects->isEmpty())
+    if (targets->is_empty())
         return;
     QFileDialog dialog(this, QString(), QString(), QString());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -419,20 +528,14 @@ void ZOR_list::save_list()
 
 QByteArray ZOR_list::list_bytes() const
 {
-    ZOR_lines_snapshot snapshot(objects->size());
-    take_snapshot_rows(ui->zor_obj_lst, snapshot, -1);
+    ZOR_lines_snapshot snapshot(targets->count());
+    take_snapshot_rows(*targets, snapshot, -1);
     return QTextCodec::codecForLocale()->fromUnicode(snapshot.text());
-}
-
-// A change of the list waits for the snapshot of a save asked for earlier.
-void ZOR_list::settle_snapshot()
-{
-    saving->settle();
 }
 
 int ZOR_list::start_saving(const QString &path)
 {
-    return saving->start(path, objects->size(), edits);
+    return saving->start(path);
 }
 
 bool ZOR_list::saving_under_way() const
@@ -451,8 +554,7 @@ void ZOR_list::save_ended(int number, const QString &path, int edits_then, bool 
 {
     if (saved) {
         last_file = path;
-        // Edits made while it was written are still unsaved.
-        unsaved = unsaved && edits != edits_then;
+        targets->saved(edits_then);
     } else {
         report_file_error(tr("Cannot save the objects list"), path, reason);
     }

@@ -13,13 +13,15 @@ class QProgressBar;
 class ZOR_list_reading;
 class ZOR_object;
 class ZOR_list_follower;
+class ZOR_target_list;
 class ZOR_telescope_clock;
 
 namespace Ui { class ZOR_list; }
 
-// The object list: one line per record of the shared list, record i for
-// line i. A first click on an object line marks it on the sky, a second
-// click (or a double-click) hands it to the target, the main window.
+// The object list: one line per line of the target list, which it owns and
+// follows, record i for line i. A first click on an object line marks it on
+// the sky, a second click (or a double-click) hands it to the target, the
+// main window.
 class ZOR_list : public QFrame
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ class ZOR_list : public QFrame
 public:
     ZOR_list(QWidget *parent, QList<ZOR_object *> *objects);
     ~ZOR_list() override;
+
+    // The list of the shared records, which every window follows.
+    ZOR_target_list *target_list() const { return targets; }
 
     void set_sky(ZOR_list_follower *sky_view);
     // What the link reported of the telescope's sidereal clock, for the
@@ -73,7 +78,7 @@ public:
     // Whether the list differs from what was last read or saved: an edit, or
     // a file read into a list that already had lines. An empty list has
     // nothing to lose.
-    bool has_unsaved_edits() const { return unsaved; }
+    bool has_unsaved_edits() const;
     // The unsaved list into the recovery file, without dialogs; false (and
     // a line on standard error) when it cannot be written.
     bool write_recovery_file(const QString &path);
@@ -85,8 +90,6 @@ public:
 signals:
     // No reading is under way or waiting any more.
     void reading_finished();
-    // Lines were added, removed or cleared.
-    void lines_changed();
     // The save start_saving() numbered has written its file, or failed.
     void saving_finished(int save, bool saved);
     // The recovery file has been read into the list (true), or was not.
@@ -107,7 +110,19 @@ public slots:
     void zor_list_doubleclick(QListWidgetItem *item);
 
 private:
-    void hand_over(const ZOR_object *record);
+    void hand_over(int row);
+    void give_to_target(int row);
+    // The widget's lines follow the target list's.
+    void show_rows(int first, int last);
+    void show_appended_rows();
+    void show_every_row();
+    // Adds the rows not yet shown for about slice_ms, or all when negative;
+    // whether all are shown.
+    bool append_items(int slice_ms);
+    void all_rows_shown();
+    void hide_rows(int first, int last);
+    void hide_every_row();
+    void follow_current_row(int row);
     void begin_reading(const QString &path);
     void reading_done(bool read, const QString &error);
     void end_reading();
@@ -115,10 +130,10 @@ private:
     void place_reading_bar();
     void report_file_error(const QString &what, const QString &path, const QString &reason);
     QByteArray list_bytes() const;
-    void settle_snapshot();
     void save_ended(int number, const QString &path, int edits_then, bool saved, const QString &reason);
 
     Ui::ZOR_list *ui;
+    ZOR_target_list *targets;
     ZOR_list_follower *sky = nullptr;
     const ZOR_telescope_clock *telescope_clock = nullptr;
     ZOR_object *target = nullptr;
@@ -126,8 +141,14 @@ private:
     QString last_file;
     bool first_resize = true;
     int last_row = -1;
-    bool unsaved = false;
-    int edits = 0;            // counts every change of the list
+    // The first row of a file's lines still being put into the widget, -1
+    // when the widget shows every line.
+    int appended_from = -1;
+    // The reading has ended; it is told once its lines are shown.
+    bool reading_ends_when_shown = false;
+    // The current row is being set from the list: the widget's signal of it
+    // is no news.
+    bool following_list = false;
     ZOR_list_reading *reading = nullptr;
     QStringList waiting_paths;
     bool last_read_ok = false;

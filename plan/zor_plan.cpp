@@ -8,9 +8,9 @@
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
 #include "list/lst_format.h"
+#include "list/target_list.h"
 #include "plan/plan_texts.h"
 #include "plan/sky_clock.h"
-#include "sky/zor_sky.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -51,9 +51,9 @@ double degrees(double arcsec)
 
 } // namespace
 
-ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope,
+ZOR_plan::ZOR_plan(QWidget *parent, const ZOR_target_list *targets, const ZOR_object *telescope,
                    const ZOR_telescope_clock *telescope_clock)
-    : QWidget(parent), ui(new Ui::ZOR_plan), objects(objects), sky(sky), telescope(telescope),
+    : QWidget(parent), ui(new Ui::ZOR_plan), targets(targets), telescope(telescope),
       telescope_clock(telescope_clock),
       chart(new QChart), time_axis(new QDateTimeAxis), z_axis(new QValueAxis)
 {
@@ -82,7 +82,11 @@ ZOR_plan::ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, 
     ui->verticalLayout->insertWidget(0, view, 1);
     minute_timer.setInterval(durations().plan_tick_ms);
     connect(&minute_timer, &QTimer::timeout, this, &ZOR_plan::minute_tick);
-    connect(sky, &ZOR_sky::selected_target_changed, this, &ZOR_plan::target_changed);
+    // The selection, or the line under it, may have changed.
+    connect(targets, &ZOR_target_list::selection_changed, this, &ZOR_plan::target_changed);
+    connect(targets, &ZOR_target_list::rows_inserted, this, &ZOR_plan::target_changed);
+    connect(targets, &ZOR_target_list::rows_removed, this, &ZOR_plan::target_changed);
+    connect(targets, &ZOR_target_list::reset, this, &ZOR_plan::target_changed);
     retranslateUi();
 }
 
@@ -195,10 +199,7 @@ void ZOR_plan::hideEvent(QHideEvent *event)
 
 const ZOR_object *ZOR_plan::selected_object() const
 {
-    const int row = sky->selected_row();
-    if (row < 0 || row >= objects->size() || objects->at(row)->invalid)
-        return nullptr;
-    return objects->at(row);
+    return targets->selected_target();
 }
 
 void ZOR_plan::target_changed()

@@ -12,7 +12,7 @@
 #include <optional>
 
 class ZOR_object;
-class ZOR_sky;
+class ZOR_target_list;
 
 namespace QtCharts {
 class QAreaSeries;
@@ -38,7 +38,7 @@ class ZOR_plan : public QWidget
 
 public:
     // telescope_clock: what the link reported of the telescope's sidereal clock.
-    ZOR_plan(QWidget *parent, QList<ZOR_object *> *objects, ZOR_sky *sky, const ZOR_object *telescope,
+    ZOR_plan(QWidget *parent, const ZOR_target_list *targets, const ZOR_object *telescope,
              const ZOR_telescope_clock *telescope_clock);
     ~ZOR_plan() override;
 
@@ -97,8 +97,7 @@ private:
     QtCharts::QAreaSeries *band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color);
 
     Ui::ZOR_plan *ui;
-    QList<ZOR_object *> *objects;
-    ZOR_sky *sky;
+    const ZOR_target_list *targets;
     const ZOR_object *telescope;
     const ZOR_telescope_clock *telescope_clock;
     bool telescope_reported = false;

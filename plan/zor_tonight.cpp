@@ -5,12 +5,12 @@
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
 #include "list/save_place.h"
+#include "list/target_list.h"
 #include "list/zor_list.h"
 #include "plan/sky_clock.h"
 #include "plan/tonight_computation.h"
 #include "plan/tonight_csv.h"
 #include "plan/tonight_model.h"
-#include "sky/zor_sky.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -59,9 +59,9 @@ private:
 
 } // namespace
 
-ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky,
+ZOR_tonight::ZOR_tonight(QWidget *parent, const ZOR_target_list *targets, ZOR_list *list,
                          const ZOR_telescope_clock *telescope_clock)
-    : QWidget(parent), ui(new Ui::ZOR_tonight), objects(objects), list(list), sky(sky),
+    : QWidget(parent), ui(new Ui::ZOR_tonight), targets(targets), list(list),
       telescope_clock(telescope_clock), model(new ZOR_tonight_model(this)), proxy(new ZOR_tonight_proxy(model, this)),
       computation(new ZOR_tonight_computation(this))
 {
@@ -75,8 +75,10 @@ ZOR_tonight::ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list
     ui->computing_bar->hide();
     set_column_widths();
 
-    connect(list, &ZOR_list::lines_changed, this, &ZOR_tonight::list_changed);
-    connect(sky, &ZOR_sky::selected_target_changed, this, &ZOR_tonight::follow_selection);
+    connect(targets, &ZOR_target_list::rows_inserted, this, &ZOR_tonight::list_changed);
+    connect(targets, &ZOR_target_list::rows_removed, this, &ZOR_tonight::list_changed);
+    connect(targets, &ZOR_target_list::reset, this, &ZOR_tonight::list_changed);
+    connect(targets, &ZOR_target_list::selection_changed, this, &ZOR_tonight::follow_selection);
     connect(computation, &ZOR_tonight_computation::span_ready, model, &ZOR_tonight_model::set_span);
     connect(computation, &ZOR_tonight_computation::courses_ready, this, &ZOR_tonight::courses_arrived);
     connect(computation, &ZOR_tonight_computation::finished, this, &ZOR_tonight::computation_finished);
@@ -182,12 +184,12 @@ void ZOR_tonight::recompute()
     stale = false;
     computed_offset = telescope_clock->offset();
     show_clock_caption();
-    const QVector<ZOR_tonight_target> targets = ZOR_tonight_model::targets_of(*objects);
-    model->set_targets(targets);
-    ui->computing_bar->setRange(0, targets.size());
+    const QVector<ZOR_tonight_target> rows = ZOR_tonight_model::targets_of(*targets->records());
+    model->set_targets(rows);
+    ui->computing_bar->setRange(0, rows.size());
     ui->computing_bar->setValue(0);
-    ui->computing_bar->setVisible(!targets.isEmpty());
-    computation->start(targets, wall_clock_now(), ZOR_planner_clock(telescope_clock));
+    ui->computing_bar->setVisible(!rows.isEmpty());
+    computation->start(rows, wall_clock_now(), ZOR_planner_clock(telescope_clock));
     follow_selection();
 }
 
@@ -247,7 +249,7 @@ void ZOR_tonight::row_double_clicked(const QModelIndex &index)
 // The list's or the sky's selection, shown in the table too.
 void ZOR_tonight::follow_selection()
 {
-    const QModelIndex shown = proxy->mapFromSource(model->index(model->row_of_line(sky->selected_row()), 0));
+    const QModelIndex shown = proxy->mapFromSource(model->index(model->row_of_line(targets->selected_row()), 0));
     following = true;
     if (shown.isValid()) {
         ui->tonight_table->selectionModel()->setCurrentIndex(

@@ -7,7 +7,7 @@
 
 class ZOR_list;
 class ZOR_object;
-class ZOR_sky;
+class ZOR_target_list;
 class ZOR_telescope_clock;
 class ZOR_tonight_computation;
 class ZOR_tonight_model;
@@ -27,7 +27,8 @@ class ZOR_tonight : public QWidget
 
 public:
     // telescope_clock: what the link reported of the telescope's sidereal clock.
-    ZOR_tonight(QWidget *parent, QList<ZOR_object *> *objects, ZOR_list *list, ZOR_sky *sky,
+    // Lines are chosen through the list window, as its own clicks choose them.
+    ZOR_tonight(QWidget *parent, const ZOR_target_list *targets, ZOR_list *list,
                 const ZOR_telescope_clock *telescope_clock);
     ~ZOR_tonight() override;
 
@@ -60,9 +61,8 @@ private:
     void show_clock_caption();
 
     Ui::ZOR_tonight *ui;
-    QList<ZOR_object *> *objects;
+    const ZOR_target_list *targets;
     ZOR_list *list;
-    ZOR_sky *sky;
     const ZOR_telescope_clock *telescope_clock;
     ZOR_tonight_model *model;
     ZOR_tonight_proxy *proxy;

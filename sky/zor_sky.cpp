@@ -6,6 +6,7 @@
 #include "gui/night_vision.h"
 #include "base/wall_clock.h"
 #include "list/lst_format.h"
+#include "list/target_list.h"
 #include "list/zor_list.h"
 #include "sky/sky_bodies.h"
 
@@ -131,6 +132,24 @@ void ZOR_sky::changeEvent(QEvent *event)
 void ZOR_sky::set_list(ZOR_list *list)
 {
     list_window = list;
+    targets = list->target_list();
+    // A placement under way reads the records: it ends before any is deleted.
+    connect(targets, &ZOR_target_list::rows_about_to_be_removed, this, &ZOR_sky::finish_placing);
+    connect(targets, &ZOR_target_list::about_to_be_reset, this, &ZOR_sky::finish_placing);
+    connect(targets, &ZOR_target_list::selection_changed, this, [this](int row) {
+        if (row == selected)
+            return;
+        selected = row;
+        if (objects_drawable())
+            update();
+    });
+}
+
+// The list's selection is the one marked here.
+void ZOR_sky::share_selection()
+{
+    if (targets)
+        targets->select(selected);
 }
 
 void ZOR_sky::az_to_pixel(double a_arcsec, double z_arcsec, int *x, int *y) const
@@ -477,9 +496,9 @@ void ZOR_sky::mousePressEvent(QMouseEvent *event)
         }
         if (found >= 0) {
             selected = found;
+            share_selection();
             if (list_window)
                 list_window->select_from_sky(found);
-            emit selected_target_changed();
         }
     }
     update();
@@ -498,7 +517,7 @@ void ZOR_sky::select_row(int row)
     else
         selected = qMin(row, objects->size() - 1);
     update();
-    emit selected_target_changed();
+    share_selection();
 }
 
 void ZOR_sky::list_changed()
@@ -506,7 +525,7 @@ void ZOR_sky::list_changed()
     ++list_version;
     forget_placement_of_short_list();
     follow_list();
-    emit selected_target_changed();
+    share_selection();
 }
 
 void ZOR_sky::follow_list()
@@ -532,6 +551,7 @@ void ZOR_sky::telescope_moved()
 {
     if (objects->isEmpty()) {
         selected = -1;
+        share_selection();
         return;
     }
     if (telescope->invalid || local_sidereal_time < 0)

@@ -13,6 +13,7 @@
 
 class ZOR_list;
 class ZOR_object;
+class ZOR_target_list;
 
 namespace Ui { class ZOR_sky; }
 
@@ -52,6 +53,8 @@ public:
     // The Moon and the planets above the horizon, drawn for the computer's
     // clock and the picture's sidereal time; off at start.
     void set_bodies_shown(bool on);
+    // The list window, and the target list it keeps, whose selection is
+    // this view's.
     void set_list(ZOR_list *list);
 
     void select_row(int row) override;
@@ -69,11 +72,8 @@ public:
     // repaint late at most) and the window stays responsive meanwhile.
     static constexpr int objects_placed_away = 200000;
     // Before the list deletes records: a placement under way reads them.
-    void finish_placing() override;
-
-signals:
-    // The selection, or the list under it, has changed.
-    void selected_target_changed();
+    // The list window's list calls it; a list kept by hand must too.
+    void finish_placing();
 
 protected slots:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +85,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void share_selection();
     void az_to_pixel(double a_arcsec, double z_arcsec, int *x, int *y) const;
     void follow_list();
     void update_positions();
@@ -114,6 +115,7 @@ private:
 
     Ui::ZOR_sky *ui;
     ZOR_list *list_window = nullptr;
+    ZOR_target_list *targets = nullptr;
     int view_w;
     int view_h;
     QList<ZOR_object *> *objects;

@@ -70,7 +70,7 @@ private slots:
     void reading_shows_progress_without_stalls();
     void cancel_leaves_the_list_as_it_was();
     void records_join_once_every_line_is_parsed();
-    void lines_before_their_records_take_no_clicks();
+    void own_lines_take_clicks_while_a_file_goes_in();
     void edits_and_clear_while_a_file_goes_in_data();
     void edits_and_clear_while_a_file_goes_in();
     void readings_queue_and_clear_cancels();
@@ -184,8 +184,7 @@ void TestListWindow::read_twice_lists_twice()
 // pick the new rows like any other.
 void TestListWindow::long_file_read_in_parts()
 {
-    list()->addItem(QStringLiteral("# kept"));
-    objects << new ZOR_object;
+    window->insert_comment(0, QStringLiteral("kept"));
     list()->setCurrentRow(0);
     QByteArray contents;
     QStringList written;
@@ -594,8 +593,8 @@ qint64 longest_pause_until(const std::function<bool()> &condition, const std::fu
 } // namespace
 
 // A large file and a file of one 10 MB line are read while the window's
-// event loop keeps running: a progress bar with Cancel shows, and the lines
-// and records come all at once at the end.
+// event loop keeps running: a progress bar with Cancel shows, the records
+// join all at once at the end, and no line is ever shown without its record.
 void TestListWindow::reading_shows_progress_without_stalls()
 {
     set_durations(test_durations());
@@ -606,16 +605,20 @@ void TestListWindow::reading_shows_progress_without_stalls()
     const QString long_line = write_file("# " + QByteArray(10 * 1024 * 1024, 'x') + "\n");
     for (const QString &path : {large, long_line}) {
         const int before = objects.size();
+        const int file_lines = path == large ? 400000 : 1;
         bool bar_seen = false;
-        bool list_grew_early = false;
+        bool list_grew_in_parts = false;
+        bool line_without_record = false;
         QVERIFY(window->start_reading(path));
         const qint64 longest = longest_pause_until([&] { return !window->reading_under_way(); }, [&] {
             bar_seen = bar_seen || bar->isVisible();
-            list_grew_early = list_grew_early || (window->reading_under_way() && objects.size() != before);
+            list_grew_in_parts = list_grew_in_parts || (objects.size() != before && objects.size() != before + file_lines);
+            line_without_record = line_without_record || list()->count() > objects.size();
         });
         // Generous for a loaded machine and the sanitizers; the benchmark holds the real target.
         QVERIFY2(longest < 1500, qPrintable(QString::number(longest)));
-        QVERIFY(!list_grew_early);
+        QVERIFY(!list_grew_in_parts);
+        QVERIFY(!line_without_record);
         if (path == large) {
             QVERIFY(bar_seen);
             QCOMPARE(objects.size(), before + 400000);
@@ -677,9 +680,9 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QCOMPARE(objects.size(), records);
     list()->grab();
 
-    // A save at such a moment writes the list's own lines only.
+    // A save at such a moment writes the whole list, the file's lines
+    // included: they are the list's once their records have joined.
     const QString reference = write_file(QByteArray());
-    QVERIFY(save_and_wait(window, reference));
     const QString saved_meanwhile = reference + QStringLiteral(".meanwhile");
     caught_inserting = false;
     disconnect(&watch, nullptr, nullptr, nullptr);
@@ -694,6 +697,7 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
     watch.stop();
     QVERIFY(caught_inserting);
+    QVERIFY(save_and_wait(window, reference));
     QFile expected(reference);
     QFile written(saved_meanwhile);
     QVERIFY(expected.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
@@ -723,48 +727,47 @@ void TestListWindow::records_join_once_every_line_is_parsed()
     }
 }
 
-// Once the file's lines are all in, the view shows them while the file's end
-// is still parsed; until their records join, a click on one of them hands
-// nothing over.
-void TestListWindow::lines_before_their_records_take_no_clicks()
+// A file's lines are put into the widget in slices once their records have
+// joined the list, and laid out at once at the end: meanwhile the list's own
+// lines answer clicks as always, each handing over its own record.
+void TestListWindow::own_lines_take_clicks_while_a_file_goes_in()
 {
+    ZOR_durations shortened = test_durations();
+    shortened.reading_slice_ms = 0;
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
     QVERIFY(read_and_wait(window, write_file(sample)));
     const int own = objects.size();
-    // Long names: parsing them takes far longer than putting the lines in.
-    const int file_lines = 1000;
-    const QByteArray long_name(20000, 'x');
-    QByteArray contents;
-    for (int i = 0; i < file_lines; ++i)
-        contents += " 12 34 56.7  : +12 34 56   ; 2000.0 # Star " + QByteArray::number(i) + ' ' + long_name + '\n';
+    const int file_lines = 5000;
     bool clicked = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
-        if (clicked || !window->reading_under_way() || list()->count() < own + file_lines
-            || !list()->visualItemRect(list()->item(own + file_lines - 1)).isValid())
+        if (clicked || !window->reading_under_way() || list()->count() <= own)
             return;
         clicked = true;
-        click(own);
-        click(own);
-        QVERIFY(receiver.calls.isEmpty());
-        QCOMPARE(objects.size(), own);
+        QVERIFY(list()->count() < own + file_lines);
+        QCOMPARE(objects.size(), own + file_lines);
+        click(1);
+        click(1);
+        QCOMPARE(receiver.calls.size(), 1);
+        QCOMPARE(receiver.calls.first().first(), QStringLiteral("M 31"));
     });
     watch.start(0);
-    QVERIFY(window->start_reading(write_file(contents)));
+    QVERIFY(window->start_reading(write_file(catalogue(file_lines))));
     QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
     watch.stop();
     QVERIFY(clicked);
-    QVERIFY(receiver.calls.isEmpty());
-    QCOMPARE(objects.size(), own + file_lines);
-    // Joined: the line clicked before hands its record over.
+    QCOMPARE(list()->count(), own + file_lines);
     click(own);
-    QCOMPARE(receiver.calls.size(), 1);
-    QCOMPARE(receiver.calls.first().first(), QStringLiteral("Star 0 ") + QString::fromLatin1(long_name));
+    click(own);
+    QCOMPARE(receiver.calls.size(), 2);
+    QCOMPARE(receiver.calls.last().first(), QStringLiteral("Star 0"));
 }
 
-// The file's lines go into the widget while the file is still parsed: an
-// edit of the list at that moment, the reading then ending or cancelled, or
-// Clear, leaves the list's own lines and records in step, the file's after
-// them or gone at once.
+// The file's lines go into the widget in slices once their records have
+// joined: an edit of the list at that moment shows the rest at once, so that
+// the lines stay in step with the records; the reading then ends (a Cancel
+// comes too late), or Clear takes the whole list away.
 void TestListWindow::edits_and_clear_while_a_file_goes_in_data()
 {
     QTest::addColumn<QString>("then");
@@ -813,10 +816,11 @@ void TestListWindow::edits_and_clear_while_a_file_goes_in()
         return;
     }
     if (then == QLatin1String("cancel")) {
-        QCOMPARE(lines_right_after, before.size() + 1);
-        QCOMPARE(lines(), QStringList{inserted} + before);
-        QCOMPARE(objects.size(), before.size() + 1);
-    } else {
+        // The edit showed the file's lines at once and so ended the reading:
+        // Cancel came too late.
+        QCOMPARE(lines_right_after, before.size() + 1 + file_lines);
+    }
+    {
         const QStringList all = lines();
         QCOMPARE(all.size(), before.size() + 1 + file_lines);
         QCOMPARE(all.mid(0, before.size() + 1), QStringList{inserted} + before);

@@ -1,5 +1,6 @@
 #include "base/block_arena.h"
 #include "astro/zor_object.h"
+#include "list/line_text.h"
 #include "list/lst_format.h"
 #include "list/lst_line_item.h"
 
@@ -13,7 +14,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+namespace {
+
+// A line as the target list keeps it, released at the end of the test.
+using Kept_line = std::unique_ptr<ZOR_line_text, void (*)(ZOR_line_text *)>;
+
+Kept_line kept(QStringView text)
+{
+    return Kept_line(ZOR_line_text::make(text), &ZOR_line_text::release);
+}
+
+} // namespace
 
 class TestLstLineItem : public QObject
 {
@@ -48,13 +62,17 @@ void TestLstLineItem::text_as_given()
 {
     QFETCH(QString, text);
     const QString shown = text.size() > shown_line_chars ? text.left(shown_line_chars) + QChar(0x2026) : text;
+    const Kept_line line = kept(text);
+    QCOMPARE(line->text(), text);
+    QCOMPARE(line->shown(shown_line_chars), shown);
+    const Kept_line after = kept(QStringLiteral("after"));
     QListWidget list;
     list.addItem(QStringLiteral("before"));
-    QListWidgetItem *item = LstLineItem::create(text);
+    QListWidgetItem *item = LstLineItem::create(line.get());
     QCOMPARE(item->text(), shown);
     QCOMPARE(lst_line_text(item), text);
     list.addItem(item);
-    list.addItem(LstLineItem::create(QStringLiteral("after")));
+    list.addItem(LstLineItem::create(after.get()));
     QCOMPARE(list.item(1)->text(), shown);
     QCOMPARE(list.item(1)->data(Qt::EditRole).toString(), shown);
     QCOMPARE(list.model()->data(list.model()->index(1, 0)).toString(), shown);
@@ -67,8 +85,9 @@ void TestLstLineItem::text_as_given()
 
 void TestLstLineItem::text_set_later()
 {
+    const Kept_line line = kept(QStringLiteral("12 34 56 : 1 2 3"));
     QListWidget list;
-    list.addItem(LstLineItem::create(QStringLiteral("12 34 56 : 1 2 3")));
+    list.addItem(LstLineItem::create(line.get()));
     QSignalSpy changed(&list, &QListWidget::itemChanged);
     list.item(0)->setText(QStringLiteral("# now a comment"));
     QCOMPARE(list.item(0)->text(), QStringLiteral("# now a comment"));
@@ -132,13 +151,17 @@ void TestLstLineItem::released_memory_is_poisoned()
     QVERIFY(__asan_address_is_poisoned(memory));
 
     auto *record = new ZOR_object;
-    QListWidgetItem *item = LstLineItem::create(QStringLiteral("12 34 56 : 1 2 3"));
+    ZOR_line_text *line = ZOR_line_text::make(QStringLiteral("12 34 56 : 1 2 3"));
+    QListWidgetItem *item = LstLineItem::create(line);
     void *record_memory = record;
+    void *line_memory = line;
     void *item_memory = item;
     QVERIFY(!__asan_address_is_poisoned(record_memory));
     delete record;
     delete item;
+    ZOR_line_text::release(line);
     QVERIFY(__asan_address_is_poisoned(record_memory));
+    QVERIFY(__asan_address_is_poisoned(line_memory));
     QVERIFY(__asan_address_is_poisoned(item_memory));
 #else
     QSKIP("only a build with AddressSanitizer checks arena memory");

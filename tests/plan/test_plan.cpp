@@ -88,7 +88,7 @@ void TestPlan::init()
     list = joined->list();
     sky = joined->sky();
     telescope_clock.forget();
-    plan.reset(new ZOR_plan(nullptr, &objects, sky, &telescope, &telescope_clock));
+    plan.reset(new ZOR_plan(nullptr, list->target_list(), &telescope, &telescope_clock));
 }
 
 void TestPlan::cleanup()

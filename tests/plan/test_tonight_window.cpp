@@ -86,7 +86,7 @@ void TestTonightWindow::init()
     joined.reset(new ListAndSky(objects, telescope));
     joined->list()->set_target(&receiver);
     telescope_clock.forget();
-    tonight.reset(new ZOR_tonight(nullptr, &objects, joined->list(), joined->sky(), &telescope_clock));
+    tonight.reset(new ZOR_tonight(nullptr, joined->list()->target_list(), joined->list(), &telescope_clock));
     joined->list()->show();
     QVERIFY(read_and_wait(joined->list(), write_list(sample)));
     tonight->show();
