@@ -35,17 +35,17 @@ void ZOR_line_text::release(ZOR_line_text *line)
 
 QStringView ZOR_line_text::utf16() const
 {
-    return latin1 ? QStringView() : QStringView(reinterpret_cast<const QChar *>(characters()), length);
+    return latin1 ? QStringView() : QStringView(reinterpret_cast<const QChar *>(characters()), size());
 }
 
 QString ZOR_line_text::text() const
 {
-    return latin1 ? QString::fromLatin1(characters(), length) : utf16().toString();
+    return latin1 ? QString::fromLatin1(characters(), size()) : utf16().toString();
 }
 
 QString ZOR_line_text::shown(int max_chars) const
 {
-    if (length <= max_chars)
+    if (size() <= max_chars)
         return text();
     if (!latin1)
         return elided_line(utf16(), max_chars);

@@ -18,7 +18,7 @@ public:
     static ZOR_line_text *make(QStringView text);
     static void release(ZOR_line_text *line);
 
-    int size() const { return length; }
+    int size() const { return int(length); }
     bool is_latin1() const { return latin1; }
     QString text() const;
     // Its first max_chars characters and an ellipsis when longer (elided_line()).
@@ -31,11 +31,12 @@ public:
     ZOR_line_text &operator=(const ZOR_line_text &) = delete;
 
 private:
-    ZOR_line_text(int length, bool latin1, bool in_arena) : length(length), latin1(latin1), in_arena(in_arena) {}
+    ZOR_line_text(int length, bool latin1, bool in_arena) : length(quint32(length)), latin1(latin1), in_arena(in_arena) {}
     const char *characters() const { return reinterpret_cast<const char *>(this) + sizeof(ZOR_line_text); }
     char *characters() { return reinterpret_cast<char *>(this) + sizeof(ZOR_line_text); }
 
-    qint32 length;
-    bool latin1;
-    bool in_arena;
+    // Four bytes in all: a catalogue's line is a few dozen characters.
+    quint32 length : 30;
+    quint32 latin1 : 1;
+    quint32 in_arena : 1;
 };

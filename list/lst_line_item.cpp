@@ -26,20 +26,17 @@ QListWidgetItem *LstLineItem::create(const ZOR_line_text *line)
     return new (block_arena::allocate(sizeof(LstLineItem))) LstLineItem(line);
 }
 
+// A text set later is the item's own, and wins over the line.
 QVariant LstLineItem::data(int role) const
 {
-    if (text_from_line && is_text_role(role))
-        return line->shown(shown_line_chars);
-    if (text_from_line && role == full_line_role && line->size() > shown_line_chars)
-        return line->text();
-    return QListWidgetItem::data(role);
-}
-
-void LstLineItem::setData(int role, const QVariant &value)
-{
+    const QVariant own = QListWidgetItem::data(role);
+    if (own.isValid() || !(is_text_role(role) || role == full_line_role))
+        return own;
+    if (QListWidgetItem::data(Qt::DisplayRole).isValid())
+        return QVariant();
     if (is_text_role(role))
-        text_from_line = false;
-    QListWidgetItem::setData(role, value);
+        return line->shown(shown_line_chars);
+    return line->size() > shown_line_chars ? QVariant(line->text()) : QVariant();
 }
 
 void LstLineItem::operator delete(void *item)

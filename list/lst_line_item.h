@@ -21,7 +21,6 @@ public:
     static QListWidgetItem *create(const ZOR_line_text *line);
 
     QVariant data(int role) const override;
-    void setData(int role, const QVariant &value) override;
 
     static void operator delete(void *item);
 
@@ -29,5 +28,4 @@ private:
     explicit LstLineItem(const ZOR_line_text *line) : line(line) {}
 
     const ZOR_line_text *line;
-    bool text_from_line = true;
 };
