@@ -6,7 +6,9 @@
 #include "plan/tonight_model.h"
 #include "plan/sky_clock.h"
 #include "astro/angles.h"
+#include "plan/zor_plan.h"
 #include "plan/zor_tonight.h"
+#include "list/target_list.h"
 #include "sky/zor_sky.h"
 #include "main_window_driver.h"
 #include "modal_box_closer.h"
@@ -44,6 +46,8 @@ private slots:
     void init();
     void cleanup();
     void rows_follow_the_list();
+    void windows_follow_the_target_list_data();
+    void windows_follow_the_target_list();
     void hidden_window_catches_up_when_shown();
     void selection_both_ways();
     void double_click_hands_over_as_the_list_does();
@@ -165,6 +169,76 @@ void TestTonightWindow::rows_follow_the_list()
     QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 1; }));
     QCOMPARE(names(), QStringList({QStringLiteral("High")}));
     QVERIFY(!table()->model()->index(0, ZOR_tonight_model::z_now_column).data().toString().isEmpty());
+}
+
+void TestTonightWindow::windows_follow_the_target_list_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("row");
+    QTest::newRow("read into a list that has lines") << "read" << 0;
+    QTest::newRow("insert at 0") << "insert" << 0;
+    QTest::newRow("insert in the middle") << "insert" << 3;
+    QTest::newRow("insert at the end") << "insert" << 6;
+    QTest::newRow("remove the first") << "remove" << 0;
+    QTest::newRow("remove the last, selected") << "remove" << 5;
+    QTest::newRow("remove the only line") << "only" << 0;
+    QTest::newRow("clear") << "clear" << 0;
+}
+
+// After any change the list widget, the sky, the visibility window and the
+// Tonight table show what the target list holds.
+void TestTonightWindow::windows_follow_the_target_list()
+{
+    QFETCH(QString, change);
+    QFETCH(int, row);
+    ZOR_list *list = joined->list();
+    const ZOR_target_list *targets = list->target_list();
+    ZOR_plan plan(nullptr, targets, &telescope, &telescope_clock);
+    plan.show();
+    auto *lines = child_named<QListWidget>(list, "zor_obj_lst");
+    // M 42, the last line, selected.
+    lines->setCurrentRow(5);
+    list->zor_list_click(lines->item(5));
+    QCOMPARE(targets->selected_row(), 5);
+
+    if (change == QLatin1String("read")) {
+        QVERIFY(read_and_wait(list, write_list(" 1 0 0 : +30 0 0 # High\n# a comment\n")));
+    } else if (change == QLatin1String("insert")) {
+        list->insert_object(row, QStringLiteral("Vega"), QStringLiteral("18 36 56.3"), QStringLiteral("+38 47 01"),
+                            QStringLiteral("2000.0"));
+    } else if (change == QLatin1String("remove")) {
+        list->remove_line(row);
+    } else if (change == QLatin1String("only")) {
+        list->on_zor_clr_lst_btn_clicked();
+        list->insert_comment(0, QStringLiteral("alone"));
+        list->remove_line(0);
+    } else {
+        list->on_zor_clr_lst_btn_clicked();
+    }
+    QVERIFY(wait_until([this] { return computed(); }));
+
+    QStringList list_lines;
+    QStringList shown;
+    QStringList target_names;
+    for (int line = 0; line < targets->count(); ++line) {
+        list_lines << targets->line_text(line);
+        shown << lines->item(line)->text();
+        if (!targets->record(line)->invalid)
+            target_names << targets->record(line)->name;
+    }
+    QCOMPARE(lines->count(), targets->count());
+    QCOMPARE(shown, list_lines);
+    QCOMPARE(objects.size(), targets->count());
+    QCOMPARE(list->current_row(), targets->is_empty() ? 0 : targets->current_row());
+    QCOMPARE(joined->sky()->selected_row(), targets->selected_row());
+    QCOMPARE(names(), target_names);
+    const ZOR_object *selected = targets->selected_target();
+    const QModelIndex current = table()->currentIndex();
+    QCOMPARE(current.isValid() ? current.sibling(current.row(), ZOR_tonight_model::name_column).data().toString()
+                               : QString(),
+             selected ? selected->name : QString());
+    const QString answer = child_named<QLabel>(&plan, "zor_answer_lab")->text();
+    QCOMPARE(answer == QCoreApplication::translate("ZOR_plan", "Select an object in the list or on the sky"), !selected);
 }
 
 // Changes while the window is hidden cost nothing until it is shown.
