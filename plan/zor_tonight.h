@@ -33,8 +33,6 @@ public:
     ~ZOR_tonight() override;
 
     void retranslateUi();
-    // The list's lines changed: the rows follow.
-    void list_changed();
     // Computed anew when the planner's clock is no longer the one the rows
     // were computed with (the telescope's clock came, moved or lapsed).
     void follow_planner_clock();
@@ -47,6 +45,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The list's lines changed: the rows follow.
+    void list_changed();
     void start_afresh();
     void recompute();
     void courses_arrived(int first, const QVector<ZOR_tonight_course> &courses);
