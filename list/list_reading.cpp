@@ -132,10 +132,11 @@ void ZOR_list_reading::make_slice()
             if (records_made % reading_chunk_lines == 0 || records_made == count)
                 shared.records_ready(records_made);
         } else if (lines_made < count) {
+            // A line too long to be shown whole was copied whole by the
+            // worker: the list shares that copy.
             const auto whole = file_text->long_lines.constFind(lines_made);
-            lines[lines_made] = ZOR_line_text::make(whole == file_text->long_lines.cend()
-                                                        ? file_text->lines.at(lines_made)
-                                                        : QStringView(*whole));
+            lines[lines_made] = whole == file_text->long_lines.cend() ? ZOR_line_text::make(file_text->lines.at(lines_made))
+                                                                      : ZOR_line_text::make(*whole);
             ++lines_made;
         } else {
             all_made = true;

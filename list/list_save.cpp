@@ -62,9 +62,9 @@ ZOR_lines_snapshot::ZOR_lines_snapshot(int rows) : wanted(rows)
 
 void ZOR_lines_snapshot::add(const ZOR_line_text *line)
 {
-    if (line->is_latin1()) {
+    if (const char *characters = line->latin1_characters()) {
         lines.append({int(latin1.size()), line->size()});
-        latin1.append(line->latin1_characters(), line->size());
+        latin1.append(characters, line->size());
         return;
     }
     lines.append({int(others.size()), -1});

@@ -16,7 +16,8 @@ class ZOR_target_list;
 
 // The list's lines as they are now, taken quickly on the windows' thread and
 // then turned into the file's text on any thread: Latin-1 lines are copied
-// byte for byte into one buffer, any other line is copied as a string.
+// byte for byte into one buffer, any other line is taken as a string (a long
+// one shared).
 class ZOR_lines_snapshot
 {
 public:

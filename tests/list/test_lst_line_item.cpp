@@ -22,7 +22,7 @@ namespace {
 // A line as the target list keeps it, released at the end of the test.
 using Kept_line = std::unique_ptr<ZOR_line_text, void (*)(ZOR_line_text *)>;
 
-Kept_line kept(QStringView text)
+Kept_line kept(const QString &text)
 {
     return Kept_line(ZOR_line_text::make(text), &ZOR_line_text::release);
 }
@@ -65,6 +65,9 @@ void TestLstLineItem::text_as_given()
     const Kept_line line = kept(text);
     QCOMPARE(line->text(), text);
     QCOMPARE(line->shown(shown_line_chars), shown);
+    // A line too long for the arena is shared, never copied.
+    if (std::size_t(text.size()) > block_arena::largest_allocation)
+        QCOMPARE(line->text().constData(), text.constData());
     const Kept_line after = kept(QStringLiteral("after"));
     QListWidget list;
     list.addItem(QStringLiteral("before"));
