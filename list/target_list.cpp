@@ -31,8 +31,10 @@ QString ZOR_target_list::line_text(int row) const
 
 bool ZOR_target_list::insert(int row, ZOR_object *record, QStringView text)
 {
-    if (row < 0 || row > count())
+    if (row < 0 || row > count()) {
+        delete record;
         return false;
+    }
     emit rows_about_to_be_inserted(row, row);
     shared->insert(row, record);
     lines.insert(row, ZOR_line_text::make(text));

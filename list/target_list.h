@@ -36,7 +36,8 @@ public:
     QString line_text(int row) const;
 
     // The record and the line join at row (0 … count()); the list owns the
-    // record from then on. Rows out of range change nothing: false.
+    // record from then on. A row out of range changes nothing (false) and
+    // the record is deleted.
     bool insert(int row, ZOR_object *record, QStringView text);
     // A file's records and lines, one for one, after the list's own; the
     // list owns them from then on and the vectors are left empty. A file

@@ -23,6 +23,7 @@ private slots:
     void unsaved_state();
     void selection_kept_within_data();
     void selection_kept_within();
+    void refused_record_is_deleted();
     void cancelled_reading_tells_nothing();
 
 private:
@@ -244,6 +245,26 @@ void TestTargetList::selection_kept_within()
     QCOMPARE(list->selected_target() != nullptr, a_target);
     if (a_target)
         QCOMPARE(list->selected_target(), records.at(asked));
+}
+
+// The list owns a record handed to it, also when it refuses the row.
+void TestTargetList::refused_record_is_deleted()
+{
+    struct Watched : ZOR_object
+    {
+        explicit Watched(bool *gone) : gone(gone) {}
+        ~Watched() override { *gone = true; }
+        bool *gone;
+    };
+    fill(2);
+    bool gone = false;
+    QVERIFY(!list->insert(3, new Watched(&gone), QStringLiteral("beyond")));
+    QVERIFY(gone);
+    gone = false;
+    QVERIFY(list->insert(2, new Watched(&gone), QStringLiteral("at the end")));
+    QVERIFY(!gone);
+    QVERIFY(list->remove(2));
+    QVERIFY(gone);
 }
 
 // A reading cancelled halfway never reaches the list.
