@@ -32,7 +32,6 @@
 #include <QToolTip>
 #include <QTextCodec>
 
-
 ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     : QFrame(parent), ui(new Ui::ZOR_list), targets(new ZOR_target_list(objects, this)), objects(objects)
 {
@@ -139,11 +138,6 @@ void ZOR_list::retranslate()
 bool ZOR_list::has_unsaved_edits() const
 {
     return targets->has_unsaved_edits();
-}
-
-void ZOR_list::hand_over(int row)
-{
-    targets->choose(row);
 }
 
 void ZOR_list::give_to_target(int row)
@@ -253,7 +247,7 @@ void ZOR_list::zor_list_click(QListWidgetItem *item)
     const ZOR_object *record = targets->record(row);
     if (record && !record->invalid) {
         if (row == last_row)
-            hand_over(row);
+            targets->choose(row);
         if (sky)
             sky->select_row(row);
     }
@@ -265,7 +259,7 @@ void ZOR_list::zor_list_doubleclick(QListWidgetItem *item)
     const int row = ui->zor_obj_lst->row(item);
     const ZOR_object *record = targets->record(row);
     if (record && !record->invalid) {
-        hand_over(row);
+        targets->choose(row);
         if (sky)
             sky->select_row(row);
     }
@@ -277,7 +271,7 @@ void ZOR_list::zor_list_choice(int row)
     const ZOR_object *record = targets->record(row);
     if (!record || record->invalid)
         return;
-    hand_over(row);
+    targets->choose(row);
     if (sky)
         sky->select_row(row);
 }
@@ -310,7 +304,7 @@ void ZOR_list::select_from_sky(int row)
     targets->set_current_row(row);
     const ZOR_object *record = targets->record(row);
     if (!record->invalid && row == last_row)
-        hand_over(row);
+        targets->choose(row);
     last_row = row;
 }
 
@@ -407,8 +401,7 @@ void ZOR_list::cancel_reading()
     }
 }
 
-// The file's lines are in the widget already, after the list's own, and
-// laid out; their records join the list.
+// The file's records and lines join the list, which shows them.
 void ZOR_list::reading_done(bool read, const QString &error)
 {
     last_read_ok = read;

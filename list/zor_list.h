@@ -110,7 +110,7 @@ public slots:
     void zor_list_doubleclick(QListWidgetItem *item);
 
 private:
-    void hand_over(int row);
+    // The main window's form receives the target chosen in the list.
     void give_to_target(int row);
     // The widget's lines follow the target list's.
     void show_rows(int first, int last);
