@@ -815,19 +815,15 @@ void TestListWindow::edits_and_clear_while_a_file_goes_in()
         QCOMPARE(objects.size(), 1);
         return;
     }
-    if (then == QLatin1String("cancel")) {
-        // The edit showed the file's lines at once and so ended the reading:
-        // Cancel came too late.
-        QCOMPARE(lines_right_after, before.size() + 1 + file_lines);
-    }
-    {
-        const QStringList all = lines();
-        QCOMPARE(all.size(), before.size() + 1 + file_lines);
-        QCOMPARE(all.mid(0, before.size() + 1), QStringList{inserted} + before);
-        QCOMPARE(objects.size(), all.size());
-        QCOMPARE(objects.at(before.size() + 1)->name, QStringLiteral("Star 0"));
-        QCOMPARE(objects.last()->name, QStringLiteral("Star %1").arg(file_lines - 1));
-    }
+    // The edit showed the file's lines at once and so ended the reading: a
+    // Cancel right after it comes too late.
+    QCOMPARE(lines_right_after, before.size() + 1 + file_lines);
+    const QStringList all = lines();
+    QCOMPARE(all.size(), before.size() + 1 + file_lines);
+    QCOMPARE(all.mid(0, before.size() + 1), QStringList{inserted} + before);
+    QCOMPARE(objects.size(), all.size());
+    QCOMPARE(objects.at(before.size() + 1)->name, QStringLiteral("Star 0"));
+    QCOMPARE(objects.last()->name, QStringLiteral("Star %1").arg(file_lines - 1));
     QCOMPARE(objects.at(0)->name, QStringLiteral("Inserted"));
     // The view lays out exactly the list's rows (a batch at a time), as a
     // fresh layout does: the edit made it lay out the file's lines too.
