@@ -35,7 +35,10 @@ std::shared_ptr<ZOR_list_save> ZOR_list_save::ask(const QString &path, int rows,
 {
     auto save = std::make_shared<ZOR_list_save>(path, rows, edits, number);
     save->writing = QtConcurrent::run(&save_queue(), [save] {
-        save->taken.acquire();
+        {
+            std::unique_lock<std::mutex> lock(save->snapshot_mutex);
+            save->snapshot_taken.wait(lock, [&save] { return save->released; });
+        }
         mark_worker_heap();
         return save_bytes(save->path, QTextCodec::codecForLocale()->fromUnicode(save->snapshot.text()), &save->failure);
     });
@@ -45,10 +48,13 @@ std::shared_ptr<ZOR_list_save> ZOR_list_save::ask(const QString &path, int rows,
 
 void ZOR_list_save::rows_added()
 {
-    if (!released && snapshot.complete()) {
+    if (!snapshot.complete())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(snapshot_mutex);
         released = true;
-        taken.release();
     }
+    snapshot_taken.notify_one();
 }
 
 ZOR_lines_snapshot::ZOR_lines_snapshot(int rows) : wanted(rows)

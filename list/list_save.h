@@ -4,12 +4,13 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
-#include <QSemaphore>
 #include <QString>
 #include <QTimer>
 #include <QVector>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class ZOR_line_text;
 class ZOR_target_list;
@@ -77,7 +78,11 @@ public:
     ZOR_list_save(const QString &path, int rows, int edits, int number);
 
 private:
-    QSemaphore taken;
+    // The writer waits for the snapshot. Standard primitives, not the
+    // toolkit's: ThreadSanitizer sees through them that the snapshot was
+    // complete before the writer reads it.
+    std::mutex snapshot_mutex;
+    std::condition_variable snapshot_taken;
     bool released = false;
     QString failure;
     QFuture<bool> writing;
