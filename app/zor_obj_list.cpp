@@ -70,6 +70,8 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     // The windows that plan follow the list's lines and its selection.
     plan_window = new ZOR_plan(nullptr, list_window->target_list(), telescope, &reported_clock);
     tonight_window = new ZOR_tonight(nullptr, list_window->target_list(), list_window, &reported_clock);
+    // The form that now holds the target comes forward, over the table.
+    connect(tonight_window, &ZOR_tonight::target_handed_over, this, &ZOR_Obj_List::come_forward);
     // The positions above suit a large screen; on a smaller one every window
     // is moved inside it, now and whenever it is shown again.
     auto *screen_keeper = new ZOR_screen_keeper(this);
@@ -131,6 +133,14 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     // From here on the sky view draws the list; the telescope once a reply places it.
     telescope->invalid = false;
     offer_recovered_list();
+}
+
+void ZOR_Obj_List::come_forward()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 ZOR_Obj_List::~ZOR_Obj_List()

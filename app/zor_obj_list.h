@@ -47,6 +47,8 @@ public:
     // SIGINT and SIGTERM: quits without asking, the unsaved list first put
     // into the recovery file.
     void quit_at_once();
+    // Raised and made active, out of the minimized state too.
+    void come_forward();
     // The telescope's position as the sky view draws it.
     const ZOR_object &telescope_position() const;
     // What the state replies said of the telescope's sidereal clock; the

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,42 @@ int main(int argc, char *argv[])
     std::printf("five minute ticks, sorted                                 longest pause %4lld ms (target 100 ms)\n",
                 static_cast<long long>(ticks.longest_pause_ms));
     within &= ticks.longest_pause_ms <= 100;
+
+    // What an observer does with a long table: each measured alone.
+    auto report = [&within](const char *name, const Figures &figures) {
+        std::printf("%-26s %8.1f ms                     longest pause %4lld ms (target 100 ms)\n", name,
+                    figures.wall_ms, static_cast<long long>(figures.longest_pause_ms));
+        within &= figures.longest_pause_ms <= 100;
+    };
+    auto *search = tonight.findChild<QLineEdit *>(QStringLiteral("search_edit"));
+    report("typing a name to search", measured([&] { QTest::keyClicks(search, QStringLiteral("HD 1234")); },
+                                                [] { return true; }));
+    report("clearing the search", measured([&] { search->clear(); }, [] { return true; }));
+    bool csv_done = false;
+    QObject::connect(&tonight, &ZOR_tonight::csv_saved, [&csv_done](bool) { csv_done = true; });
+    report("saving it as CSV", measured([&] { tonight.save_csv(dir.filePath(QStringLiteral("tonight.csv"))); },
+                                         [&] { return csv_done; }));
+    auto *bar = tonight.findChild<QProgressBar *>(QStringLiteral("computing_bar"));
+    const QString again = write_catalogue(dir.filePath(QStringLiteral("again.lst")), 100000);
     windows.list()->on_zor_clr_lst_btn_clicked();
+    report("reading while it is open", measured([&] { windows.list()->start_reading(again); },
+                                                 [&] { return !windows.list()->reading_under_way() && !bar->isVisible(); }));
+    tonight.hide();
+    report("showing it again", measured([&] { tonight.show(); }, [&] { return !bar->isVisible(); }));
+
+    const double memory_before = resident_mb();
+    const QString million = write_catalogue(dir.filePath(QStringLiteral("million.lst")), 1000000);
+    windows.list()->on_zor_clr_lst_btn_clicked();
+    read_and_wait(windows.list(), million);
+    measured([] {}, [&] { return !bar->isVisible(); });
+    report("clearing 1 000 000 lines", measured([&] { windows.list()->on_zor_clr_lst_btn_clicked(); },
+                                                 [] { return true; }));
+    tonight.hide();
+    QCoreApplication::processEvents();
+    const double memory_after = resident_mb();
+    std::printf("resident memory after reading and clearing 1 000 000 lines with the table shown: %.0f MB"
+                " (%.0f MB before; target 80 MB)\n",
+                memory_after, memory_before);
+    within &= memory_after <= 80;
     return within ? 0 : 1;
 }

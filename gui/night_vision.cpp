@@ -51,10 +51,20 @@ QColor night_vision_colour(const QString &day_colour)
     return QColor(red, red / 5, red / 5);
 }
 
+ZOR_warning_colours warning_colours(bool night)
+{
+    // Black text on both: the sheet below writes it so.
+    return {Qt::black, night ? QColor(150, 24, 12) : QColor(224, 64, 32)};
+}
+
 QString warning_style_sheet(bool night)
 {
-    return night ? QStringLiteral("QLabel { color: black; background-color: rgb(150, 24, 12); font-weight: bold; padding: 0 3px; }")
-                 : QStringLiteral("QLabel { color: black; background-color: rgb(224, 64, 32); font-weight: bold; padding: 0 3px; }");
+    const ZOR_warning_colours colours = warning_colours(night);
+    const QColor &ground = colours.background;
+    return QStringLiteral("QLabel { color: black; background-color: rgb(%1, %2, %3); font-weight: bold; padding: 0 3px; }")
+        .arg(ground.red())
+        .arg(ground.green())
+        .arg(ground.blue());
 }
 
 QImage night_vision_image(const QImage &picture, bool inverted)

@@ -29,6 +29,12 @@ QColor night_vision_colour(const QString &day_colour);
 
 // The status fields' warning look, by day or under night vision: dark bold
 // text on red-orange, or on a dim red.
+struct ZOR_warning_colours
+{
+    QColor text;
+    QColor background;
+};
+ZOR_warning_colours warning_colours(bool night);
 QString warning_style_sheet(bool night);
 
 // A picture in red only, as bright as its greys are light (inverted: true,

@@ -22,6 +22,19 @@ QString clock_text(double instant)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant * 1000))).toString(QStringLiteral("HH:mm"));
 }
 
+QString when_text(double now, double instant)
+{
+    const double half_day = seconds_per_day / 2;
+    if (std::fabs(instant - now) > half_day)
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant * 1000))).toString(QStringLiteral("dd.MM HH:mm"));
+    if (instant >= now)
+        return clock_text(instant);
+    const int minutes = int((now - instant) / seconds_per_minute);
+    if (minutes < 60)
+        return QCoreApplication::translate("ZOR_plan", "%1, %2 min ago").arg(clock_text(instant)).arg(minutes);
+    return QCoreApplication::translate("ZOR_plan", "%1, %2 h ago").arg(clock_text(instant)).arg(minutes / 60);
+}
+
 QString wait_text(double now, double instant)
 {
     const int minutes = int(std::max(0.0, instant - now) / seconds_per_minute);

@@ -25,4 +25,8 @@ QString visibility_answer(const ZOR_object &target, double now, const ZOR_planne
 // Pieces that other displays share: the local time of an instant as "HH:mm"
 // and the wait until it as "in 12 min" or "in 1 h 05 min".
 QString clock_text(double instant);
+// An instant as a table shows it beside now: "HH:mm" within the next 12 h,
+// "HH:mm, 8 h ago" (or "35 min ago") within the last 12 h, and with its date
+// as "dd.MM HH:mm" when farther.
+QString when_text(double now, double instant);
 QString wait_text(double now, double instant);

@@ -1,8 +1,5 @@
 #include "plan/tonight_csv.h"
 
-#include "plan/tonight_model.h"
-
-#include <QAbstractItemModel>
 #include <QStringList>
 
 QString csv_field(const QString &text)
@@ -15,18 +12,23 @@ QString csv_field(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString tonight_csv(const QAbstractItemModel &table)
+QString tonight_csv(const ZOR_tonight_model::Snapshot &table)
 {
     const QLatin1String line_end("\r\n");
     QString text;
     QStringList fields;
-    for (int column = 0; column < table.columnCount(); ++column)
-        fields << csv_field(table.headerData(column, Qt::Horizontal).toString());
+    for (const QString &header : table.headers)
+        fields << csv_field(header);
     text += fields.join(QLatin1Char(',')) + line_end;
-    for (int row = 0; row < table.rowCount(); ++row) {
+    for (int target : table.rows) {
+        const QVector<ZOR_tonight_course> &courses = table.courses.at(target / tonight_batch_rows);
+        const int at = target % tonight_batch_rows;
+        const bool known = at < courses.size();
+        const ZOR_tonight_course *course = known ? &courses.at(at) : nullptr;
+        const ZOR_tonight_answer *answer = known ? &table.answers.at(target / tonight_batch_rows).at(at) : nullptr;
         fields.clear();
-        for (int column = 0; column < table.columnCount(); ++column)
-            fields << csv_field(table.index(row, column).data(ZOR_tonight_model::export_role).toString());
+        for (int column = 0; column < table.headers.size(); ++column)
+            fields << csv_field(tonight_export_text(table.targets.at(target), course, answer, column));
         text += fields.join(QLatin1Char(',')) + line_end;
     }
     return text;

@@ -47,7 +47,70 @@ QString iso_time(double instant)
     return local.toString(Qt::ISODate);
 }
 
+const double leaving_soon_seconds = 10 * 60;
+
+bool leaving_soon(const ZOR_tonight_answer &answer)
+{
+    return answer.state == ZOR_tonight_state::in_zone && answer.leaves && answer.seconds_left < leaving_soon_seconds;
+}
+
+// Now and next: in the zone by time left, then entering by entry time, then
+// the rest in the list's order (the target's index keeps it).
+std::pair<int, double> now_and_next_key(const ZOR_tonight_course *course, const ZOR_tonight_answer *answer, int target)
+{
+    if (course && course->available) {
+        if (answer->state == ZOR_tonight_state::in_zone)
+            return {0, answer->seconds_left};
+        if (answer->enters)
+            return {1, *answer->enters};
+    }
+    return {2, double(target)};
+}
+
 } // namespace
+
+QString tonight_export_text(const ZOR_tonight_target &target, const ZOR_tonight_course *course,
+                            const ZOR_tonight_answer *answer, int column)
+{
+    switch (column) {
+    case ZOR_tonight_model::name_column:
+        return elided_line(target.name, shown_line_chars);
+    case ZOR_tonight_model::ra_column:
+        return target.ra_text;
+    case ZOR_tonight_model::decl_column:
+        return target.decl_text;
+    default:
+        break;
+    }
+    if (!course)
+        return QString();
+    const ZOR_tonight_answer &a = *answer;
+    if (column == ZOR_tonight_model::state_column)
+        return ZOR_tonight_model::state_text(a.state);
+    if (!course->available)
+        return QString();
+    if (is_time_column(column)) {
+        const std::optional<double> instant = time_of(a, column);
+        return instant ? iso_time(*instant) : QString();
+    }
+    switch (column) {
+    case ZOR_tonight_model::z_now_column:
+        return degrees_text(a.z_arcsec, 1);
+    case ZOR_tonight_model::time_left_column:
+        return a.state == ZOR_tonight_state::in_zone ? QString::number(int(a.seconds_left / 60)) : QString();
+    case ZOR_tonight_model::culmination_z_column:
+        return degrees_text(a.culmination_z_arcsec, 1);
+    case ZOR_tonight_model::dark_minutes_column:
+        return QString::number(int(a.dark_minutes));
+    case ZOR_tonight_model::moon_distance_column:
+        return a.moon_arcsec ? degrees_text(*a.moon_arcsec, 0) : QString();
+    case ZOR_tonight_model::moon_lit_column:
+        return a.moon_lit_fraction ? QString::number(std::lround(*a.moon_lit_fraction * 100)) : QString();
+    default:
+        return QString();
+    }
+}
+
 
 ZOR_tonight_model::ZOR_tonight_model(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -86,11 +149,18 @@ void ZOR_tonight_model::set_targets(const QVector<ZOR_tonight_target> &new_targe
 {
     beginResetModel();
     targets = new_targets;
-    order.clear();
-    row_of_target.clear();
-    batches.clear();
-    batches.resize((targets.size() + tonight_batch_rows - 1) / tonight_batch_rows);
+    const int batch_count = (targets.size() + tonight_batch_rows - 1) / tonight_batch_rows;
+    courses = QVector<QVector<ZOR_tonight_course>>(batch_count);
+    answers = QVector<QVector<ZOR_tonight_answer>>(batch_count);
     computed = 0;
+    row_of_target.fill(-1, targets.size());
+    rows.clear();
+    for (int target : sorted_targets()) {
+        if (!accepted(target))
+            continue;
+        row_of_target[target] = rows.size();
+        rows << target;
+    }
     endResetModel();
 }
 
@@ -100,127 +170,161 @@ void ZOR_tonight_model::set_span(const ZOR_tonight_span &span)
     current = span.from;
 }
 
-void ZOR_tonight_model::set_courses(int first, const QVector<ZOR_tonight_course> &courses)
+void ZOR_tonight_model::set_courses(int first, const QVector<ZOR_tonight_course> &batch_courses)
 {
-    const int last = first + int(courses.size()) - 1;
-    if (first < 0 || first % tonight_batch_rows != 0 || courses.size() > tonight_batch_rows || last >= targets.size()
-        || courses.isEmpty())
+    const int last = first + int(batch_courses.size()) - 1;
+    if (first < 0 || first % tonight_batch_rows != 0 || batch_courses.size() > tonight_batch_rows
+        || last >= targets.size() || batch_courses.isEmpty())
         return;
-    Batch &batch = batches[first / tonight_batch_rows];
-    computed += courses.size() - batch.courses.size();
-    batch.courses = courses;
-    batch.answers.resize(courses.size());
-    for (int i = 0; i < courses.size(); ++i)
-        batch.answers[i] = tonight_answer(courses.at(i), shared, current);
-    if (order.isEmpty())
-        emit dataChanged(index(first, 0), index(last, column_count - 1));
-    else
-        emit dataChanged(index(0, 0), index(targets.size() - 1, column_count - 1));
+    const int batch = first / tonight_batch_rows;
+    computed += batch_courses.size() - courses.at(batch).size();
+    courses[batch] = batch_courses;
+    QVector<ZOR_tonight_answer> &batch_answers = answers[batch];
+    batch_answers.resize(batch_courses.size());
+    for (int i = 0; i < batch_courses.size(); ++i)
+        batch_answers[i] = tonight_answer(batch_courses.at(i), shared, current);
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rows.size() - 1, column_count - 1));
 }
 
 void ZOR_tonight_model::set_now(double now)
 {
     current = now;
-    for (Batch &batch : batches)
-        for (int i = 0; i < batch.courses.size(); ++i)
-            batch.answers[i] = tonight_answer(batch.courses.at(i), shared, now);
-    if (!targets.isEmpty())
-        emit dataChanged(index(0, z_now_column), index(targets.size() - 1, column_count - 1));
+    for (int batch = 0; batch < courses.size(); ++batch) {
+        const QVector<ZOR_tonight_course> &batch_courses = courses.at(batch);
+        QVector<ZOR_tonight_answer> &batch_answers = answers[batch];
+        for (int i = 0; i < batch_courses.size(); ++i)
+            batch_answers[i] = tonight_answer(batch_courses.at(i), shared, now);
+    }
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, z_now_column), index(rows.size() - 1, column_count - 1));
 }
 
 void ZOR_tonight_model::retranslate()
 {
     emit headerDataChanged(Qt::Horizontal, 0, column_count - 1);
-    if (!targets.isEmpty())
-        emit dataChanged(index(0, 0), index(targets.size() - 1, column_count - 1));
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rows.size() - 1, column_count - 1));
+}
+
+void ZOR_tonight_model::set_dark_only(bool on)
+{
+    dark_only = on;
+    refresh();
+}
+
+void ZOR_tonight_model::set_search(const QString &text)
+{
+    search = text.trimmed();
+    refresh();
 }
 
 const ZOR_tonight_course *ZOR_tonight_model::course(int target) const
 {
-    const Batch &batch = batches.at(target / tonight_batch_rows);
+    const QVector<ZOR_tonight_course> &batch = courses.at(target / tonight_batch_rows);
     const int at = target % tonight_batch_rows;
-    return at < batch.courses.size() ? &batch.courses.at(at) : nullptr;
+    return at < batch.size() ? &batch.at(at) : nullptr;
 }
 
 const ZOR_tonight_answer &ZOR_tonight_model::answer(int target) const
 {
-    return batches.at(target / tonight_batch_rows).answers.at(target % tonight_batch_rows);
+    return answers.at(target / tonight_batch_rows).at(target % tonight_batch_rows);
 }
 
 int ZOR_tonight_model::line_of_row(int row) const
 {
-    return row >= 0 && row < targets.size() ? targets.at(target_of(row)).line : -1;
+    return row >= 0 && row < rows.size() ? targets.at(target_of(row)).line : -1;
 }
 
 int ZOR_tonight_model::row_of_line(int line) const
 {
-    // Rows keep the order of their lines.
+    // Targets keep the order of their lines.
     const auto found = std::lower_bound(targets.cbegin(), targets.cend(), line,
                                         [](const ZOR_tonight_target &target, int wanted) { return target.line < wanted; });
     if (found == targets.cend() || found->line != line)
         return -1;
-    const int target = int(found - targets.cbegin());
-    return row_of_target.isEmpty() ? target : row_of_target.at(target);
-}
-
-void ZOR_tonight_model::sort(int column, Qt::SortOrder new_order)
-{
-    sort_column = column;
-    sort_order = new_order;
-    resort();
-}
-
-void ZOR_tonight_model::resort()
-{
-    if (sort_column < 0 && order.isEmpty())
-        return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QVector<int> targets_before;
-    for (const QModelIndex &index : before)
-        targets_before << target_of(index.row());
-
-    if (sort_column < 0) {
-        order.clear();
-        row_of_target.clear();
-    } else {
-        order.resize(targets.size());
-        std::iota(order.begin(), order.end(), 0);
-        if (sort_column == name_column) {
-            std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-                return QString::compare(targets.at(a).name, targets.at(b).name, Qt::CaseInsensitive) < 0;
-            });
-        } else {
-            QVector<double> keys(targets.size());
-            for (int t = 0; t < targets.size(); ++t)
-                keys[t] = sort_key(t, sort_column).value_or(std::numeric_limits<double>::quiet_NaN());
-            // Unknown (NaN) after everything known.
-            std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-                return !std::isnan(keys.at(a)) && (std::isnan(keys.at(b)) || keys.at(a) < keys.at(b));
-            });
-        }
-        if (sort_order == Qt::DescendingOrder)
-            std::reverse(order.begin(), order.end());
-        row_of_target.resize(targets.size());
-        for (int row = 0; row < order.size(); ++row)
-            row_of_target[order.at(row)] = row;
-    }
-
-    QModelIndexList after;
-    for (int i = 0; i < before.size(); ++i) {
-        const int target = targets_before.at(i);
-        after << index(row_of_target.isEmpty() ? target : row_of_target.at(target), before.at(i).column());
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return row_of_target.at(int(found - targets.cbegin()));
 }
 
 bool ZOR_tonight_model::observable_in_dark(int row) const
 {
-    if (row < 0 || row >= targets.size())
+    if (row < 0 || row >= rows.size())
         return false;
     const int target = target_of(row);
     return course(target) && answer(target).observable_in_dark;
+}
+
+bool ZOR_tonight_model::accepted(int target) const
+{
+    if (dark_only && !(course(target) && answer(target).observable_in_dark))
+        return false;
+    return search.isEmpty() || targets.at(target).name.contains(search, Qt::CaseInsensitive);
+}
+
+void ZOR_tonight_model::sort(int column, Qt::SortOrder new_order)
+{
+    sort_column = column >= 0 && column < column_count ? column : now_and_next;
+    sort_order = new_order;
+    refresh();
+}
+
+QVector<int> ZOR_tonight_model::sorted_targets() const
+{
+    QVector<int> order(targets.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (sort_column == now_and_next) {
+        QVector<std::pair<int, double>> keys(targets.size());
+        for (int t = 0; t < targets.size(); ++t) {
+            const ZOR_tonight_course *known = course(t);
+            keys[t] = now_and_next_key(known, known ? &answer(t) : nullptr, t);
+        }
+        std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+        return order;
+    }
+    auto known_end = order.end();
+    if (sort_column == name_column) {
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+            return QString::compare(targets.at(a).name, targets.at(b).name, Qt::CaseInsensitive) < 0;
+        });
+    } else {
+        QVector<double> keys(targets.size());
+        for (int t = 0; t < targets.size(); ++t)
+            keys[t] = sort_key(t, sort_column).value_or(std::numeric_limits<double>::quiet_NaN());
+        known_end = std::stable_partition(order.begin(), order.end(), [&keys](int t) { return !std::isnan(keys.at(t)); });
+        std::stable_sort(order.begin(), known_end, [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+    }
+    // Unknown stay last, in the list's order.
+    if (sort_order == Qt::DescendingOrder)
+        std::reverse(order.begin(), known_end);
+    return order;
+}
+
+void ZOR_tonight_model::refresh()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QVector<int> targets_before;
+    targets_before.reserve(before.size());
+    for (const QModelIndex &index : before)
+        targets_before << target_of(index.row());
+
+    rows.clear();
+    row_of_target.fill(-1, targets.size());
+    for (int target : sorted_targets()) {
+        if (!accepted(target))
+            continue;
+        row_of_target[target] = rows.size();
+        rows << target;
+    }
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const int row = row_of_target.at(targets_before.at(i));
+        after << (row < 0 ? QModelIndex() : index(row, before.at(i).column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 std::optional<double> ZOR_tonight_model::sort_key(int target, int column) const
@@ -246,7 +350,8 @@ std::optional<double> ZOR_tonight_model::sort_key(int target, int column) const
     case culmination_column:
         return time_of(a, column);
     case time_left_column:
-        return a.seconds_left;
+        // Empty, as shown, out of the zone.
+        return a.state == ZOR_tonight_state::in_zone ? std::optional<double>(a.seconds_left) : std::nullopt;
     case culmination_z_column:
         return a.culmination_z_arcsec;
     case dark_minutes_column:
@@ -262,7 +367,7 @@ std::optional<double> ZOR_tonight_model::sort_key(int target, int column) const
 
 int ZOR_tonight_model::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : targets.size();
+    return parent.isValid() ? 0 : rows.size();
 }
 
 int ZOR_tonight_model::columnCount(const QModelIndex &parent) const
@@ -272,29 +377,13 @@ int ZOR_tonight_model::columnCount(const QModelIndex &parent) const
 
 QString ZOR_tonight_model::display_text(int target, int column) const
 {
-    const ZOR_tonight_target &line = targets.at(target);
-    switch (column) {
-    case name_column:
-        // Laid out whole, a name of megabytes would hold up every repaint.
-        return elided_line(line.name, shown_line_chars);
-    case ra_column:
-        return line.ra_text;
-    case decl_column:
-        return line.decl_text;
-    default:
-        break;
-    }
     const ZOR_tonight_course *known = course(target);
-    if (!known)
-        return QString();
+    if (column <= decl_column || column == state_column || !known || !known->available)
+        return tonight_export_text(targets.at(target), known, known ? &answer(target) : nullptr, column);
     const ZOR_tonight_answer &a = answer(target);
-    if (column == state_column)
-        return state_text(a.state);
-    if (!known->available)
-        return QString();
     if (is_time_column(column)) {
         const std::optional<double> instant = time_of(a, column);
-        return instant ? clock_text(*instant) : QString();
+        return instant ? when_text(current, *instant) : QString();
     }
     switch (column) {
     case z_now_column:
@@ -320,60 +409,43 @@ QString ZOR_tonight_model::display_text(int target, int column) const
     }
 }
 
-QString ZOR_tonight_model::export_text(int target, int column) const
-{
-    const ZOR_tonight_course *known = course(target);
-    if (column <= decl_column || column == state_column || !known || !known->available)
-        return display_text(target, column);
-    const ZOR_tonight_answer &a = answer(target);
-    if (is_time_column(column)) {
-        const std::optional<double> instant = time_of(a, column);
-        return instant ? iso_time(*instant) : QString();
-    }
-    switch (column) {
-    case z_now_column:
-        return degrees_text(a.z_arcsec, 1);
-    case time_left_column:
-        return a.state == ZOR_tonight_state::in_zone ? QString::number(int(a.seconds_left / 60)) : QString();
-    case culmination_z_column:
-        return degrees_text(a.culmination_z_arcsec, 1);
-    case dark_minutes_column:
-        return QString::number(int(a.dark_minutes));
-    case moon_distance_column:
-        return a.moon_arcsec ? degrees_text(*a.moon_arcsec, 0) : QString();
-    case moon_lit_column:
-        return a.moon_lit_fraction ? QString::number(std::lround(*a.moon_lit_fraction * 100)) : QString();
-    default:
-        return QString();
-    }
-}
-
 QVariant ZOR_tonight_model::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= targets.size())
+    if (!index.isValid() || index.row() >= rows.size())
         return QVariant();
-    const int row = target_of(index.row());
-    const ZOR_tonight_course *computed_course = course(row);
+    const int target = target_of(index.row());
+    const ZOR_tonight_course *computed_course = course(target);
     const bool known = computed_course && computed_course->available;
     switch (role) {
     case Qt::DisplayRole:
-        return display_text(row, index.column());
+        return display_text(target, index.column());
     case Qt::ToolTipRole: {
-        const std::optional<double> instant = known ? time_of(answer(row), index.column()) : std::nullopt;
+        const std::optional<double> instant = known ? time_of(answer(target), index.column()) : std::nullopt;
         return instant ? QDateTime::fromSecsSinceEpoch(qint64(*instant)).toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                        : QVariant();
     }
     case sort_role: {
-        const std::optional<double> key = sort_key(row, index.column());
+        const std::optional<double> key = sort_key(target, index.column());
         return key ? QVariant(*key) : QVariant();
     }
     case state_role:
-        return computed_course ? QVariant(int(answer(row).state)) : QVariant();
+        return computed_course ? QVariant(int(answer(target).state)) : QVariant();
+    case leaving_soon_role:
+        return known && leaving_soon(answer(target));
     case export_role:
-        return export_text(row, index.column());
+        return tonight_export_text(targets.at(target), computed_course,
+                                   computed_course ? &answer(target) : nullptr, index.column());
     default:
         return QVariant();
     }
+}
+
+ZOR_tonight_model::Snapshot ZOR_tonight_model::snapshot() const
+{
+    Snapshot taken{{}, targets, courses, answers, rows};
+    for (int column = 0; column < column_count; ++column)
+        taken.headers << headerData(column, Qt::Horizontal).toString();
+    return taken;
 }
 
 QVariant ZOR_tonight_model::headerData(int section, Qt::Orientation orientation, int role) const
@@ -410,45 +482,4 @@ QVariant ZOR_tonight_model::headerData(int section, Qt::Orientation orientation,
     default:
         return QVariant();
     }
-}
-
-// ---- The table as shown ------------------------------------------------------
-
-ZOR_tonight_proxy::ZOR_tonight_proxy(ZOR_tonight_model *model, QObject *parent)
-    : QSortFilterProxyModel(parent), model(model)
-{
-    setDynamicSortFilter(false);
-    setSourceModel(model);
-}
-
-void ZOR_tonight_proxy::set_dark_only(bool on)
-{
-    dark_only = on;
-    invalidateFilter();
-}
-
-void ZOR_tonight_proxy::set_search(const QString &text)
-{
-    search = text.trimmed();
-    invalidateFilter();
-}
-
-void ZOR_tonight_proxy::refresh()
-{
-    model->resort();
-    invalidateFilter();
-}
-
-void ZOR_tonight_proxy::sort(int column, Qt::SortOrder order)
-{
-    model->sort(column, order);
-}
-
-bool ZOR_tonight_proxy::filterAcceptsRow(int source_row, const QModelIndex &) const
-{
-    if (dark_only && !model->observable_in_dark(source_row))
-        return false;
-    return search.isEmpty()
-           || model->data(model->index(source_row, ZOR_tonight_model::name_column)).toString().contains(
-               search, Qt::CaseInsensitive);
 }

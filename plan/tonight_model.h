@@ -10,8 +10,11 @@
 
 class ZOR_object;
 
-// One row per object line of the list: the targets as soon as they are set,
-// their courses as they arrive, the answers at the model's now.
+// One row per object line of the list that passes the filters: the targets
+// as soon as they are set, their courses as they arrive, the answers at the
+// model's now. The model sorts and filters itself: with keys taken once, a
+// long list sorts many times faster than by comparing its cells, and a new
+// filter is one layout change instead of a removal for every gap.
 class ZOR_tonight_model : public QAbstractTableModel
 {
     Q_OBJECT
@@ -33,6 +36,9 @@ public:
         moon_lit_column,
         column_count
     };
+    // The order that is no column's: targets in the zone by least time left,
+    // then those entering it by entry time, then the rest in the list's order.
+    static constexpr int now_and_next = -1;
     // A number that sorts the column (times as instants); none while unknown.
     static constexpr int sort_role = Qt::UserRole + 1;
     // The row's ZOR_tonight_state, as an int.
@@ -40,6 +46,8 @@ public:
     // The text a table export writes: times in ISO 8601 with the UTC offset,
     // numbers without units.
     static constexpr int export_role = Qt::UserRole + 3;
+    // True for a target in the zone that leaves it within ten minutes.
+    static constexpr int leaving_soon_role = Qt::UserRole + 4;
 
     explicit ZOR_tonight_model(QObject *parent = nullptr);
 
@@ -47,88 +55,83 @@ public:
     void set_targets(const QVector<ZOR_tonight_target> &targets);
     // The span the courses are computed for; before any of them.
     void set_span(const ZOR_tonight_span &span);
-    // Courses of rows first, first + 1, ... (first a multiple of tonight_batch_rows).
+    // Courses of targets first, first + 1, ... (first a multiple of
+    // tonight_batch_rows); the order follows at the next refresh().
     void set_courses(int first, const QVector<ZOR_tonight_course> &courses);
     // Answers at another instant of the span, from the courses already known.
     void set_now(double now);
     // Headers and words again, in the language now installed.
     void retranslate();
 
+    // Only targets observable in darkness within the next 12 h.
+    void set_dark_only(bool on);
+    // Only targets whose name holds this text, in any case.
+    void set_search(const QString &text);
+
     double now() const { return current; }
     const ZOR_tonight_span &span() const { return shared; }
     int computed_rows() const { return computed; }
+    int sorted_by() const { return sort_column; }
     int line_of_row(int row) const;
+    // -1 when the line is no target or is filtered out.
     int row_of_line(int line) const;
     bool observable_in_dark(int row) const;
 
     // Rows in the order of a column's numbers (the name's text for names),
-    // unknown last; column -1: the list's order. The model sorts itself:
-    // with keys taken once, a long list sorts many times faster than by
-    // comparing its cells.
+    // unknown last either way; now_and_next: that order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-    // Sorts again by the same column after the rows changed.
-    void resort();
+    // Sorts and filters again after the rows changed.
+    void refresh();
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The rows as shown, for writing away from the window's thread: the
+    // snapshot shares the model's data until the model changes.
+    struct Snapshot
+    {
+        QStringList headers;
+        QVector<ZOR_tonight_target> targets;
+        QVector<QVector<ZOR_tonight_course>> courses;   // by batch
+        QVector<QVector<ZOR_tonight_answer>> answers;   // by batch
+        QVector<int> rows;                              // row to target
+    };
+    Snapshot snapshot() const;
 
     // The targets of a list's object lines, on the window's thread.
     static QVector<ZOR_tonight_target> targets_of(const QList<ZOR_object *> &objects);
     static QString state_text(ZOR_tonight_state state);
 
 private:
-    // By target: the index in targets, which keeps the list's order.
-    int target_of(int row) const { return order.isEmpty() ? row : order.at(row); }
+    int target_of(int row) const { return rows.at(row); }
     std::optional<double> sort_key(int target, int column) const;
+    QVector<int> sorted_targets() const;
+    bool accepted(int target) const;
     QString display_text(int target, int column) const;
-    QString export_text(int target, int column) const;
     // A target's course and answer, none until the course arrives.
     const ZOR_tonight_course *course(int target) const;
     const ZOR_tonight_answer &answer(int target) const;
 
     QVector<ZOR_tonight_target> targets;
     // In batches of tonight_batch_rows rows, each empty until it arrives: a
-    // long list costs nothing before its courses come.
-    struct Batch
-    {
-        QVector<ZOR_tonight_course> courses;
-        QVector<ZOR_tonight_answer> answers;
-    };
-    QVector<Batch> batches;
-    // Row to target while sorted (empty: the list's order), and back.
-    QVector<int> order;
+    // long list costs nothing before its courses come. Kept apart, so that a
+    // snapshot shares them.
+    QVector<QVector<ZOR_tonight_course>> courses;
+    QVector<QVector<ZOR_tonight_answer>> answers;
+    // Row to target, sorted and filtered, and back (-1: filtered out).
+    QVector<int> rows;
     QVector<int> row_of_target;
-    int sort_column = -1;
+    int sort_column = now_and_next;
     Qt::SortOrder sort_order = Qt::AscendingOrder;
+    bool dark_only = false;
+    QString search;
     ZOR_tonight_span shared;
     double current = 0;
     int computed = 0;
 };
 
-// The table as shown: the model's rows in the model's order, filtered by a
-// name search and, on request, by darkness in the next 12 h. Sorting is the
-// model's; filtering is done again when asked (refresh()), not on every
-// change of the rows: a large list keeps changing while it is computed.
-class ZOR_tonight_proxy : public QSortFilterProxyModel
-{
-    Q_OBJECT
-
-public:
-    explicit ZOR_tonight_proxy(ZOR_tonight_model *model, QObject *parent = nullptr);
-
-    void set_dark_only(bool on);
-    void set_search(const QString &text);
-    // Sorts and filters again after the rows changed.
-    void refresh();
-    // The view's sorting goes to the model.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-protected:
-    bool filterAcceptsRow(int source_row, const QModelIndex &source_parent) const override;
-
-private:
-    ZOR_tonight_model *model;
-    bool dark_only = false;
-    QString search;
-};
+// The text a CSV file holds for a cell (the export role), from the data a
+// snapshot carries; safe on any thread.
+QString tonight_export_text(const ZOR_tonight_target &target, const ZOR_tonight_course *course,
+                            const ZOR_tonight_answer *answer, int column);

@@ -7,6 +7,7 @@
 #include "list/save_place.h"
 #include "list/target_list.h"
 #include "list/zor_list.h"
+#include "plan/plan_texts.h"
 #include "plan/sky_clock.h"
 #include "plan/tonight_computation.h"
 #include "plan/tonight_csv.h"
@@ -14,27 +15,57 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QtConcurrent>
 
 namespace {
 
 const int refresh_interval_ms = 500;
 
-// The state column in colour as well as in words: by day green, orange and
-// grey, under night vision three reds that still tell apart.
-class State_delegate : public QStyledItemDelegate
+// Names that keep a column's place in the settings whatever the language.
+const char *const column_keys[ZOR_tonight_model::column_count] = {
+    "name", "ra", "decl", "z_now", "now", "enters", "leaves", "time_left", "culmination", "culmination_z",
+    "dark_minutes", "moon_away", "moon_lit"};
+const QString hidden_columns_key = QStringLiteral("tonight/hidden_columns");
+// Less needed at a glance: the table fits a 1366-pixel screen without them.
+const QStringList hidden_by_default = {QStringLiteral("ra"), QStringLiteral("decl"), QStringLiteral("culmination_z"),
+                                       QStringLiteral("moon_lit")};
+
+// The user's choices of how windows show things, apart from the settings
+// file an administrator or the user edits by hand.
+QSettings view_settings()
+{
+    return QSettings(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                         + QStringLiteral("/views.ini"),
+                     QSettings::IniFormat);
+}
+
+// The state in colour as well as in words: by day green, orange and grey,
+// under night vision three reds that still tell apart. A target about to
+// leave the zone has the whole row in the status fields' warning look.
+class Row_delegate : public QStyledItemDelegate
 {
 public:
-    State_delegate(QObject *parent, const bool &night) : QStyledItemDelegate(parent), night(night) {}
+    Row_delegate(QObject *parent, const bool &night) : QStyledItemDelegate(parent), night(night) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(ZOR_tonight_model::leaving_soon_role).toBool()) {
+            const ZOR_warning_colours warning = warning_colours(night);
+            option->backgroundBrush = warning.background;
+            option->palette.setColor(QPalette::Text, warning.text);
+            option->palette.setColor(QPalette::HighlightedText, warning.text);
+            option->font.setBold(true);
+            return;
+        }
         const QVariant state = index.data(ZOR_tonight_model::state_role);
-        if (!state.isValid())
+        if (index.column() != ZOR_tonight_model::state_column || !state.isValid())
             return;
         QColor text;
         switch (ZOR_tonight_state(state.toInt())) {
@@ -62,17 +93,22 @@ private:
 ZOR_tonight::ZOR_tonight(QWidget *parent, const ZOR_target_list *targets, ZOR_list *list,
                          const ZOR_telescope_clock *telescope_clock)
     : QWidget(parent), ui(new Ui::ZOR_tonight), targets(targets), list(list),
-      telescope_clock(telescope_clock), model(new ZOR_tonight_model(this)), proxy(new ZOR_tonight_proxy(model, this)),
+      telescope_clock(telescope_clock), model(new ZOR_tonight_model(this)),
       computation(new ZOR_tonight_computation(this))
 {
     ui->setupUi(this);
-    ui->tonight_table->setModel(proxy);
-    ui->tonight_table->setItemDelegateForColumn(ZOR_tonight_model::state_column, new State_delegate(this, night_vision));
-    ui->tonight_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui->tonight_table->setModel(model);
+    ui->tonight_table->setItemDelegate(new Row_delegate(this, night_vision));
+    QHeaderView *header = ui->tonight_table->horizontalHeader();
+    header->setSortIndicator(ZOR_tonight_model::now_and_next, Qt::AscendingOrder);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
     ui->tonight_table->verticalHeader()->hide();
     // One line of text each: more rows at a glance.
+    ui->tonight_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->tonight_table->verticalHeader()->setDefaultSectionSize(ui->tonight_table->fontMetrics().height() + 8);
     ui->computing_bar->hide();
+    ui->now_and_next_btn->setEnabled(false);
+    restore_hidden_columns();
     set_column_widths();
 
     connect(targets, &ZOR_target_list::rows_inserted, this, &ZOR_tonight::list_changed);
@@ -82,9 +118,13 @@ ZOR_tonight::ZOR_tonight(QWidget *parent, const ZOR_target_list *targets, ZOR_li
     connect(computation, &ZOR_tonight_computation::span_ready, model, &ZOR_tonight_model::set_span);
     connect(computation, &ZOR_tonight_computation::courses_ready, this, &ZOR_tonight::courses_arrived);
     connect(computation, &ZOR_tonight_computation::finished, this, &ZOR_tonight::computation_finished);
-    connect(ui->dark_only_box, &QCheckBox::toggled, proxy, &ZOR_tonight_proxy::set_dark_only);
-    connect(ui->search_edit, &QLineEdit::textChanged, proxy, &ZOR_tonight_proxy::set_search);
+    connect(ui->dark_only_box, &QCheckBox::toggled, model, &ZOR_tonight_model::set_dark_only);
+    connect(ui->search_edit, &QLineEdit::textChanged, model, &ZOR_tonight_model::set_search);
     connect(ui->save_csv_btn, &QPushButton::clicked, this, &ZOR_tonight::ask_csv_path);
+    connect(ui->now_and_next_btn, &QPushButton::clicked, this, &ZOR_tonight::order_now_and_next);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &ZOR_tonight::sorted_by_column);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &ZOR_tonight::show_header_menu);
+    connect(&csv_writing, &QFutureWatcher<QString>::finished, this, &ZOR_tonight::csv_written);
     connect(ui->tonight_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ZOR_tonight::row_chosen);
     connect(ui->tonight_table, &QTableView::doubleClicked, this, &ZOR_tonight::row_double_clicked);
@@ -93,33 +133,97 @@ ZOR_tonight::ZOR_tonight(QWidget *parent, const ZOR_target_list *targets, ZOR_li
     connect(&minute_timer, &QTimer::timeout, this, &ZOR_tonight::minute_tick);
     refresh_timer.setSingleShot(true);
     refresh_timer.setInterval(refresh_interval_ms);
-    connect(&refresh_timer, &QTimer::timeout, proxy, &ZOR_tonight_proxy::refresh);
+    connect(&refresh_timer, &QTimer::timeout, model, &ZOR_tonight_model::refresh);
 }
 
 ZOR_tonight::~ZOR_tonight()
 {
+    // A CSV file half written is left for the writer to finish.
+    csv_writing.waitForFinished();
     delete ui;
 }
 
 // From the headers and typical texts, not from the rows: measuring the
-// rows would hold up the window with a long list.
+// rows would hold up the window with a long list. The header's own size
+// hint holds the translated title with the sort arrow and the style's margins.
 void ZOR_tonight::set_column_widths()
 {
-    const QFontMetrics metrics(ui->tonight_table->font());
+    QFont bold = ui->tonight_table->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const double noon = 12 * 3600;
+    const QString some_time = std::max(when_text(noon, noon + 13 * 3600), when_text(noon, noon - 11 * 3600),
+                                       [&metrics](const QString &a, const QString &b) {
+                                           return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+                                       });
+    QString some_state;
+    for (ZOR_tonight_state state : {ZOR_tonight_state::in_zone, ZOR_tonight_state::blind_spot,
+                                    ZOR_tonight_state::too_low, ZOR_tonight_state::not_available})
+        if (metrics.horizontalAdvance(ZOR_tonight_model::state_text(state)) > metrics.horizontalAdvance(some_state))
+            some_state = ZOR_tonight_model::state_text(state);
     const QStringList typical = {
         QStringLiteral("Alpheratz (alf And)"), QStringLiteral("00:08:23.260"), QStringLiteral("+29:05:25.60"),
-        QStringLiteral("179.9°"), ZOR_tonight_model::state_text(ZOR_tonight_state::not_available),
-        QStringLiteral("00:00"), QStringLiteral("00:00"), ZOR_tonight_model::tr("24 h or more"), QStringLiteral("00:00"),
+        QStringLiteral("179.9°"), some_state, some_time, some_time, ZOR_tonight_model::tr("24 h or more"), some_time,
         QStringLiteral("179.9°"), QStringLiteral("1440"), QStringLiteral("180°"), QStringLiteral("100 %")};
     QHeaderView *header = ui->tonight_table->horizontalHeader();
-    const QFontMetrics header_metrics(header->font());
     for (int column = 0; column < ZOR_tonight_model::column_count; ++column) {
-        const QString title = model->headerData(column, Qt::Horizontal).toString();
-        // Room for the sort arrow beside the title, and for bold state words.
-        const int width = std::max(header_metrics.horizontalAdvance(title) + 22,
-                                   metrics.horizontalAdvance(typical.at(column)) * 11 / 10 + 12);
+        const int width = std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(typical.at(column)) + 16);
         header->resizeSection(column, width);
     }
+}
+
+void ZOR_tonight::restore_hidden_columns()
+{
+    const QStringList hidden = view_settings().value(hidden_columns_key, hidden_by_default).toStringList();
+    for (int column = 0; column < ZOR_tonight_model::column_count; ++column)
+        ui->tonight_table->setColumnHidden(column, hidden.contains(QLatin1String(column_keys[column])));
+}
+
+QVector<int> ZOR_tonight::hidden_columns() const
+{
+    QVector<int> hidden;
+    for (int column = 0; column < ZOR_tonight_model::column_count; ++column)
+        if (ui->tonight_table->isColumnHidden(column))
+            hidden << column;
+    return hidden;
+}
+
+void ZOR_tonight::set_column_shown(int column, bool shown)
+{
+    // The name always shows: without it no row says what it is.
+    if (column <= ZOR_tonight_model::name_column || column >= ZOR_tonight_model::column_count)
+        return;
+    ui->tonight_table->setColumnHidden(column, !shown);
+    QStringList hidden;
+    for (int each : hidden_columns())
+        hidden << QLatin1String(column_keys[each]);
+    view_settings().setValue(hidden_columns_key, hidden);
+}
+
+void ZOR_tonight::show_header_menu(const QPoint &at)
+{
+    QMenu menu(this);
+    QAction *now_and_next = menu.addAction(ui->now_and_next_btn->text());
+    now_and_next->setEnabled(ui->now_and_next_btn->isEnabled());
+    connect(now_and_next, &QAction::triggered, this, &ZOR_tonight::order_now_and_next);
+    menu.addSeparator();
+    for (int column = ZOR_tonight_model::name_column + 1; column < ZOR_tonight_model::column_count; ++column) {
+        QAction *shown = menu.addAction(model->headerData(column, Qt::Horizontal).toString());
+        shown->setCheckable(true);
+        shown->setChecked(!ui->tonight_table->isColumnHidden(column));
+        connect(shown, &QAction::toggled, this, [this, column](bool on) { set_column_shown(column, on); });
+    }
+    menu.exec(ui->tonight_table->horizontalHeader()->viewport()->mapToGlobal(at));
+}
+
+void ZOR_tonight::order_now_and_next()
+{
+    ui->tonight_table->sortByColumn(ZOR_tonight_model::now_and_next, Qt::AscendingOrder);
+}
+
+void ZOR_tonight::sorted_by_column(int column)
+{
+    ui->now_and_next_btn->setEnabled(column != ZOR_tonight_model::now_and_next);
 }
 
 void ZOR_tonight::retranslateUi()
@@ -204,7 +308,7 @@ void ZOR_tonight::computation_finished()
 {
     ui->computing_bar->hide();
     refresh_timer.stop();
-    proxy->refresh();
+    model->refresh();
     follow_selection();
 }
 
@@ -226,7 +330,7 @@ void ZOR_tonight::minute_tick()
         return;
     }
     model->set_now(now);
-    proxy->refresh();
+    model->refresh();
     follow_selection();
 }
 
@@ -234,22 +338,24 @@ void ZOR_tonight::row_chosen()
 {
     if (following)
         return;
-    const int line = model->line_of_row(proxy->mapToSource(ui->tonight_table->currentIndex()).row());
+    const int line = model->line_of_row(ui->tonight_table->currentIndex().row());
     if (line >= 0)
         list->select_line(line);
 }
 
 void ZOR_tonight::row_double_clicked(const QModelIndex &index)
 {
-    const int line = model->line_of_row(proxy->mapToSource(index).row());
-    if (line >= 0)
-        list->choose_line(line);
+    const int line = model->line_of_row(index.row());
+    if (line < 0)
+        return;
+    list->choose_line(line);
+    emit target_handed_over();
 }
 
 // The list's or the sky's selection, shown in the table too.
 void ZOR_tonight::follow_selection()
 {
-    const QModelIndex shown = proxy->mapFromSource(model->index(model->row_of_line(targets->selected_row()), 0));
+    const QModelIndex shown = model->index(model->row_of_line(targets->selected_row()), 0);
     following = true;
     if (shown.isValid()) {
         ui->tonight_table->selectionModel()->setCurrentIndex(
@@ -271,12 +377,25 @@ void ZOR_tonight::ask_csv_path()
         save_csv(path);
 }
 
-bool ZOR_tonight::save_csv(const QString &path)
+void ZOR_tonight::save_csv(const QString &path)
 {
-    QString reason;
-    if (save_bytes(path, tonight_csv(*proxy).toUtf8(), &reason))
-        return true;
-    QMessageBox::warning(this, windowTitle(), tr("Cannot save the table") + QStringLiteral(" ") + path
-                                                  + QStringLiteral(": ") + reason);
-    return false;
+    if (csv_writing.isRunning())
+        return;
+    csv_path = path;
+    ui->save_csv_btn->setEnabled(false);
+    const ZOR_tonight_model::Snapshot table = model->snapshot();
+    csv_writing.setFuture(QtConcurrent::run([table, path] {
+        QString reason;
+        return save_bytes(path, tonight_csv(table).toUtf8(), &reason) ? QString() : reason;
+    }));
+}
+
+void ZOR_tonight::csv_written()
+{
+    ui->save_csv_btn->setEnabled(true);
+    const QString reason = csv_writing.result();
+    if (!reason.isEmpty())
+        QMessageBox::warning(this, windowTitle(), tr("Cannot save the table") + QStringLiteral(" ") + csv_path
+                                                      + QStringLiteral(": ") + reason);
+    emit csv_saved(reason.isEmpty());
 }

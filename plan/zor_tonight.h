@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +12,6 @@ class ZOR_target_list;
 class ZOR_telescope_clock;
 class ZOR_tonight_computation;
 class ZOR_tonight_model;
-class ZOR_tonight_proxy;
 struct ZOR_tonight_course;
 
 namespace Ui { class ZOR_tonight; }
@@ -36,8 +36,19 @@ public:
     // Computed anew when the planner's clock is no longer the one the rows
     // were computed with (the telescope's clock came, moved or lapsed).
     void follow_planner_clock();
-    // Writes the table as shown; false (and a message box) on failure.
-    bool save_csv(const QString &path);
+    // Writes the table as shown away from the window's thread; csv_saved
+    // tells the end, after a message box on failure. One save at a time.
+    void save_csv(const QString &path);
+    // Rows in the order now and next, again after sorting by a column.
+    void order_now_and_next();
+    // The columns shown, by the model's column numbers.
+    QVector<int> hidden_columns() const;
+    void set_column_shown(int column, bool shown);
+
+signals:
+    void csv_saved(bool ok);
+    // A double-click handed a target to the main window's form.
+    void target_handed_over();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +67,10 @@ private:
     void row_double_clicked(const QModelIndex &index);
     void follow_selection();
     void ask_csv_path();
+    void csv_written();
+    void show_header_menu(const QPoint &at);
+    void sorted_by_column(int column);
+    void restore_hidden_columns();
     void refresh_soon();
     void set_column_widths();
     void show_clock_caption();
@@ -65,7 +80,6 @@ private:
     ZOR_list *list;
     const ZOR_telescope_clock *telescope_clock;
     ZOR_tonight_model *model;
-    ZOR_tonight_proxy *proxy;
     ZOR_tonight_computation *computation;
     QTimer minute_timer;
     // Sorting and filtering again at most this often while rows arrive.
@@ -73,6 +87,8 @@ private:
     bool stale = true;
     // The planner's clock the rows were computed with.
     std::optional<double> computed_offset;
+    QFutureWatcher<QString> csv_writing;   // the failure's reason, empty when saved
+    QString csv_path;
     bool following = false;
     bool night_vision = false;
 };

@@ -6,6 +6,7 @@
 #include "plan/tonight_computation.h"
 #include "plan/tonight_csv.h"
 #include "plan/tonight_model.h"
+#include "plan/plan_texts.h"
 #include "plan/visibility.h"
 
 #include "sanitized_build.h"
@@ -85,6 +86,7 @@ void fill(ZOR_tonight_model &model, const QVector<ZOR_tonight_target> &targets)
     for (int first = 0; first < courses.size(); first += tonight_batch_rows)
         model.set_courses(first, courses.mid(first, tonight_batch_rows));
     model.set_now(now_instant);
+    model.refresh();
 }
 
 QStringList column_texts(const QAbstractItemModel &table, int column, int role = Qt::DisplayRole)
@@ -110,6 +112,11 @@ private slots:
     void sorting_by_each_column_data();
     void sorting_by_each_column();
     void sorting_keeps_the_selection();
+    void now_and_next_order();
+    void leaving_soon_data();
+    void leaving_soon();
+    void times_say_when_data();
+    void times_say_when();
     void filter_and_search();
     void minute_tick_moves_the_answers();
     void csv_fields_data();
@@ -231,8 +238,8 @@ void TestTonight::sorting_by_each_column_data()
         QTest::newRow(qPrintable(ZOR_tonight_model().headerData(column, Qt::Horizontal).toString())) << column;
 }
 
-// Every column sorts by its numbers (times as instants), unknown ones last;
-// descending is the reverse.
+// Every column sorts by its numbers (times as instants), unknown ones last
+// in both directions; descending is the reverse of the known ones.
 void TestTonight::sorting_by_each_column()
 {
     QFETCH(int, column);
@@ -252,15 +259,14 @@ void TestTonight::sorting_by_each_column()
                 ++unknown;
                 continue;
             }
-            // Unknown ones stay together at one end.
-            QVERIFY(unknown == 0 || order == Qt::DescendingOrder);
+            QVERIFY2(unknown == 0, "a known value after an unknown one");
             keys << key.toDouble();
         }
         QVERIFY(keys.size() > 1);
         QVERIFY(order == Qt::AscendingOrder ? std::is_sorted(keys.cbegin(), keys.cend())
                                             : std::is_sorted(keys.crbegin(), keys.crend()));
     }
-    // The name sorts as text; the list's order comes back with column -1.
+    // The name sorts as text.
     model.sort(ZOR_tonight_model::name_column);
     QStringList names = column_texts(model, ZOR_tonight_model::name_column);
     QStringList sorted = names;
@@ -268,9 +274,95 @@ void TestTonight::sorting_by_each_column()
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
     QCOMPARE(names, sorted);
-    model.sort(-1);
-    for (int row = 0; row < model.rowCount(); ++row)
-        QCOMPARE(model.line_of_row(row), targets.at(row).line);
+}
+
+// In the zone by least time left, entering by entry time, then the rest in
+// the list's order; again after sorting by a column.
+void TestTonight::now_and_next_order()
+{
+    QVector<ZOR_tonight_target> targets = five_targets();
+    for (int i = 0; i < 12; ++i)
+        targets << target_at(10 + i, QStringLiteral("Extra %1").arg(i), -6 + i, 10 + 3 * i);
+    ZOR_tonight_model model;
+    fill(model, targets);
+    QCOMPARE(model.sorted_by(), int(ZOR_tonight_model::now_and_next));
+    model.sort(ZOR_tonight_model::name_column);
+    model.sort(ZOR_tonight_model::now_and_next);
+
+    int group = 0;
+    double last_key = -1e300;
+    int in_zone = 0;
+    int entering = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto state = ZOR_tonight_state(model.index(row, 0).data(ZOR_tonight_model::state_role).toInt());
+        const QVariant enters = model.index(row, ZOR_tonight_model::enters_column).data(ZOR_tonight_model::sort_role);
+        const int row_group = state == ZOR_tonight_state::in_zone ? 0 : enters.isValid() ? 1 : 2;
+        if (row_group != group) {
+            QVERIFY2(row_group > group, qPrintable(QStringLiteral("row %1 goes back to group %2").arg(row).arg(row_group)));
+            group = row_group;
+            last_key = -1e300;
+        }
+        const double key = row_group == 0 ? model.index(row, ZOR_tonight_model::time_left_column)
+                                                .data(ZOR_tonight_model::sort_role)
+                                                .toDouble()
+                           : row_group == 1 ? enters.toDouble()
+                                            : double(model.line_of_row(row));
+        QVERIFY2(key >= last_key, qPrintable(QStringLiteral("row %1 out of order").arg(row)));
+        last_key = key;
+        in_zone += row_group == 0;
+        entering += row_group == 1;
+    }
+    QVERIFY(in_zone > 1 && entering > 1 && group == 2);
+    // The rising target is among the next ones, the one never up among the rest.
+    QVERIFY(model.row_of_line(8) < model.row_of_line(4));
+}
+
+void TestTonight::leaving_soon_data()
+{
+    QTest::addColumn<double>("seconds_before_exit");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("a minute") << 60.0 << true;
+    QTest::newRow("just under ten minutes") << 590.0 << true;
+    QTest::newRow("just over ten minutes") << 610.0 << false;
+    QTest::newRow("an hour") << 3600.0 << false;
+    QTest::newRow("just left") << -60.0 << false;
+}
+
+// The warning look for a target about to leave the zone, by a fixed clock.
+void TestTonight::leaving_soon()
+{
+    QFETCH(double, seconds_before_exit);
+    QFETCH(bool, warned);
+    ZOR_tonight_model model;
+    fill(model, five_targets());
+    const int row = model.row_of_line(0);
+    const double exit = model.index(row, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::sort_role).toDouble();
+    model.set_now(exit - seconds_before_exit);
+    for (int column = 0; column < ZOR_tonight_model::column_count; ++column)
+        QCOMPARE(model.index(model.row_of_line(0), column).data(ZOR_tonight_model::leaving_soon_role).toBool(), warned);
+    // A target that never leaves is never warned of.
+    QVERIFY(!model.index(model.row_of_line(6), 0).data(ZOR_tonight_model::leaving_soon_role).toBool());
+}
+
+void TestTonight::times_say_when_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<QString>("text");
+    // now_instant is 18:00 UTC; the test runs in UTC.
+    QTest::newRow("in ten minutes") << 600.0 << QStringLiteral("18:10");
+    QTest::newRow("in eleven hours") << 11 * 3600.0 << QStringLiteral("05:00");
+    QTest::newRow("in thirteen hours") << 13 * 3600.0 << QStringLiteral("18.12 07:00");
+    QTest::newRow("35 minutes ago") << -35 * 60.0 << QStringLiteral("17:25, 35 min ago");
+    QTest::newRow("eight hours ago") << -8.2 * 3600 << QStringLiteral("09:48, 8 h ago");
+    QTest::newRow("thirteen hours ago") << -13 * 3600.0 << QStringLiteral("17.12 05:00");
+}
+
+// A past time says so, a far one carries its date.
+void TestTonight::times_say_when()
+{
+    QFETCH(double, offset);
+    QFETCH(QString, text);
+    QCOMPARE(when_text(now_instant, now_instant + offset), text);
 }
 
 // Sorting moves the rows under a selection with them; lines map both ways.
@@ -294,10 +386,9 @@ void TestTonight::filter_and_search()
     for (int i = 0; i < 8; ++i)
         targets << target_at(10 + i, QStringLiteral("Hour %1").arg(i * 3), i * 3, 15);
     fill(model, targets);
-    ZOR_tonight_proxy proxy(&model);
-    QCOMPARE(proxy.rowCount(), targets.size());
+    QCOMPARE(model.rowCount(), targets.size());
 
-    proxy.set_dark_only(true);
+    model.set_dark_only(true);
     const ZOR_tonight_span span = tonight_span(now_instant, ZOR_planner_clock());
     const QVector<ZOR_tonight_course> courses = courses_of(targets, span);
     QStringList expected;
@@ -305,14 +396,21 @@ void TestTonight::filter_and_search()
         if (sampled_dark_minutes(courses.at(i).place, now_instant, now_instant + tonight_filter_window_seconds) > 0)
             expected << targets.at(i).name;
     QVERIFY(!expected.isEmpty() && expected.size() < targets.size());
-    QCOMPARE(column_texts(proxy, ZOR_tonight_model::name_column), expected);
+    model.sort(ZOR_tonight_model::ra_column);
+    QStringList shown = column_texts(model, ZOR_tonight_model::name_column);
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(shown, expected);
 
-    proxy.set_dark_only(false);
-    proxy.set_search(QStringLiteral("  hOUR 1"));
-    QCOMPARE(column_texts(proxy, ZOR_tonight_model::name_column),
+    model.set_dark_only(false);
+    model.set_search(QStringLiteral("  hOUR 1"));
+    model.sort(ZOR_tonight_model::name_column);
+    QCOMPARE(column_texts(model, ZOR_tonight_model::name_column),
              QStringList({QStringLiteral("Hour 12"), QStringLiteral("Hour 15"), QStringLiteral("Hour 18")}));
-    proxy.set_search(QString());
-    QCOMPARE(proxy.rowCount(), targets.size());
+    // A line filtered out has no row.
+    QCOMPARE(model.row_of_line(0), -1);
+    model.set_search(QString());
+    QCOMPARE(model.rowCount(), targets.size());
 }
 
 // The tick re-derives what depends on now from the courses it has.
@@ -352,25 +450,24 @@ void TestTonight::csv_fields()
     QCOMPARE(csv_field(text), field);
 }
 
-// The rows as the proxy shows them, under a header, with ISO times.
+// The rows as the table shows them, under a header, with ISO times.
 void TestTonight::csv_of_the_table_as_shown()
 {
     QVector<ZOR_tonight_target> targets = five_targets();
     targets[0].name = QStringLiteral("Setting, \"in\" the zone");
     ZOR_tonight_model model;
     fill(model, targets);
-    ZOR_tonight_proxy proxy(&model);
-    proxy.sort(ZOR_tonight_model::z_now_column);
-    proxy.set_search(QStringLiteral("in"));
-    const QString csv = tonight_csv(proxy);
+    model.sort(ZOR_tonight_model::z_now_column);
+    model.set_search(QStringLiteral("in"));
+    const QString csv = tonight_csv(model.snapshot());
     QVERIFY(csv.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = csv.left(csv.size() - 2).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.first(), QStringLiteral("Name,R.A.,Decl.,Z now,Now,Enters zone,Leaves zone,Time left,Culmination,"
                                            "Z at culmination,Dark min,Moon away,Moon lit"));
-    QCOMPARE(lines.size(), 1 + proxy.rowCount());
-    QVERIFY(proxy.rowCount() < targets.size());
-    for (int row = 0; row < proxy.rowCount(); ++row) {
-        const QString name = proxy.index(row, ZOR_tonight_model::name_column).data().toString();
+    QCOMPARE(lines.size(), 1 + model.rowCount());
+    QVERIFY(model.rowCount() < targets.size());
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString name = model.index(row, ZOR_tonight_model::name_column).data().toString();
         QVERIFY(lines.at(row + 1).startsWith(csv_field(name) + QLatin1Char(',')));
     }
     QVERIFY(csv.contains(QStringLiteral("\"Setting, \"\"in\"\" the zone\",ra 0,decl 0,")));
@@ -378,10 +475,10 @@ void TestTonight::csv_of_the_table_as_shown()
     const QRegularExpression iso(QStringLiteral(",\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d|Z),"));
     QVERIFY(iso.match(csv).hasMatch());
     QVERIFY(!csv.contains(QStringLiteral("°")));
-    const QString leaves = proxy.index(0, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::export_role).toString();
+    const QString leaves = model.index(0, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::export_role).toString();
     if (!leaves.isEmpty())
         QCOMPARE(QDateTime::fromString(leaves, Qt::ISODate).toSecsSinceEpoch(),
-                 qint64(proxy.index(0, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::sort_role).toDouble()));
+                 qint64(model.index(0, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::sort_role).toDouble()));
 }
 
 // A long list computed by the workers while a 5 ms timer measures how long
@@ -411,9 +508,10 @@ void TestTonight::long_list_computed_without_stalls()
     QCOMPARE(model.computed_rows(), targets.size());
     QVERIFY(!computation.running());
     const ZOR_tonight_span span = tonight_span(now_instant, ZOR_planner_clock());
-    for (const int row : {0, 1, 4097, 99999}) {
+    for (const int line : {0, 1, 4097, 99999}) {
         const ZOR_tonight_answer expected =
-            tonight_answer(tonight_course(targets.at(row), span, ZOR_apparent_places(now_instant)), span, now_instant);
+            tonight_answer(tonight_course(targets.at(line), span, ZOR_apparent_places(now_instant)), span, now_instant);
+        const int row = model.row_of_line(line);
         QCOMPARE(model.index(row, ZOR_tonight_model::z_now_column).data(ZOR_tonight_model::sort_role).toDouble(),
                  expected.z_arcsec);
         QCOMPARE(model.index(row, ZOR_tonight_model::dark_minutes_column).data(ZOR_tonight_model::sort_role).toDouble(),
@@ -447,7 +545,8 @@ void TestTonight::new_list_leaves_no_stale_rows()
     QCOMPARE(batches, QVector<int>({0, int(targets.size())}));
     QCOMPARE(model.rowCount(), targets.size());
     QCOMPARE(model.computed_rows(), targets.size());
-    QCOMPARE(model.index(4, ZOR_tonight_model::state_column).data().toString(), QStringLiteral("too low"));
+    QCOMPARE(model.index(model.row_of_line(8), ZOR_tonight_model::state_column).data().toString(),
+             QStringLiteral("too low"));
     QTest::qWait(50);
     QCOMPARE(finished.size(), 1);
     QCOMPARE(batches.size(), 2);

@@ -60,10 +60,12 @@ private:
     QString write_list(const QByteArray &contents);
     bool computed() const;
     QStringList names() const;
+    // The rows' names by their lines' order, whatever the table's order.
+    QStringList names_by_line() const;
     QTableView *table() const { return child_named<QTableView>(tonight.get(), "tonight_table"); }
     ZOR_tonight_model *model() const
     {
-        return static_cast<ZOR_tonight_model *>(static_cast<QSortFilterProxyModel *>(table()->model())->sourceModel());
+        return static_cast<ZOR_tonight_model *>(table()->model());
     }
     void choose_row_with_name(const QString &name);
 
@@ -128,6 +130,14 @@ QStringList TestTonightWindow::names() const
     return texts;
 }
 
+QStringList TestTonightWindow::names_by_line() const
+{
+    QMap<int, QString> by_line;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        by_line.insert(model()->line_of_row(row), model()->index(row, ZOR_tonight_model::name_column).data().toString());
+    return by_line.values();
+}
+
 void TestTonightWindow::choose_row_with_name(const QString &name)
 {
     const int row = names().indexOf(name);
@@ -143,24 +153,26 @@ void TestTonightWindow::rows_follow_the_list()
     QCOMPARE(child_named<QCheckBox>(tonight.get(), "dark_only_box")->text(),
              QStringLiteral("only observable in the next 12 h in darkness"));
     QCOMPARE(child_named<QPushButton>(tonight.get(), "save_csv_btn")->text(), QStringLiteral("Save as CSV"));
-    QCOMPARE(names(), QStringList({QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
-    QCOMPARE(model()->line_of_row(2), 5);
+    QCOMPARE(names_by_line(), QStringList({QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
+    QCOMPARE(model()->line_of_row(model()->row_of_line(5)), 5);
 
     ZOR_list *list = joined->list();
     list->insert_object(1, QStringLiteral("Vega"), QStringLiteral("18 36 56.3"), QStringLiteral("+38 47 01"),
                         QStringLiteral("2000.0"));
     QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 4; }));
-    QCOMPARE(names(), QStringList({QStringLiteral("Vega"), QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
-    QCOMPARE(model()->line_of_row(0), 1);
+    QCOMPARE(names_by_line(), QStringList({QStringLiteral("Vega"), QStringLiteral("M 31"), QStringLiteral("NGC 7331"), m42}));
+    QCOMPARE(model()->index(model()->row_of_line(1), ZOR_tonight_model::name_column).data().toString(),
+             QStringLiteral("Vega"));
 
     list->remove_line(2);   // M 31
     QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 3; }));
-    QCOMPARE(names(), QStringList({QStringLiteral("Vega"), QStringLiteral("NGC 7331"), m42}));
+    QCOMPARE(names_by_line(), QStringList({QStringLiteral("Vega"), QStringLiteral("NGC 7331"), m42}));
 
     list->insert_comment(0, QStringLiteral("a comment has no row"));
     QVERIFY(wait_until([this] { return computed(); }));
     QCOMPARE(names().size(), 3);
-    QCOMPARE(model()->line_of_row(0), 2);
+    QCOMPARE(model()->index(model()->row_of_line(2), ZOR_tonight_model::name_column).data().toString(),
+             QStringLiteral("Vega"));
 
     list->on_zor_clr_lst_btn_clicked();
     QVERIFY(wait_until([this] { return computed() && model()->rowCount() == 0; }));
@@ -231,7 +243,7 @@ void TestTonightWindow::windows_follow_the_target_list()
     QCOMPARE(objects.size(), targets->count());
     QCOMPARE(list->current_row(), targets->is_empty() ? 0 : targets->current_row());
     QCOMPARE(joined->sky()->selected_row(), targets->selected_row());
-    QCOMPARE(names(), target_names);
+    QCOMPARE(names_by_line(), target_names);
     const ZOR_object *selected = targets->selected_target();
     const QModelIndex current = table()->currentIndex();
     QCOMPARE(current.isValid() ? current.sibling(current.row(), ZOR_tonight_model::name_column).data().toString()
@@ -349,11 +361,14 @@ void TestTonightWindow::csv_saved_as_shown()
     child_named<QLineEdit>(tonight.get(), "search_edit")->setText(QStringLiteral("m "));
     QCOMPARE(names().size(), 2);
     const QString path = dir->filePath(QStringLiteral("tonight.csv"));
-    QVERIFY(tonight->save_csv(path));
+    QSignalSpy saved(tonight.get(), &ZOR_tonight::csv_saved);
+    tonight->save_csv(path);
+    QVERIFY(saved.wait());
+    QCOMPARE(saved.first().first().toBool(), true);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
-    QCOMPARE(written, tonight_csv(*table()->model()));
+    QCOMPARE(written, tonight_csv(model()->snapshot()));
     QCOMPARE(written.count(QStringLiteral("\r\n")), 3);
     QVERIFY(written.contains(QStringLiteral("\"M 42, \"\"the Orion Nebula\"\"\"")));
 }
@@ -376,12 +391,15 @@ void TestTonightWindow::failed_csv_save_keeps_old_file()
         QCOMPARE(::seteuid(65534), 0);
     ModalBoxCloser closer;
     closer.arm();
-    const bool saved = tonight->save_csv(path);
+    QSignalSpy saved(tonight.get(), &ZOR_tonight::csv_saved);
+    tonight->save_csv(path);
+    const bool ended = saved.wait();
     if (root)
         QCOMPARE(::seteuid(0), 0);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QVERIFY(!saved);
+    QVERIFY(ended);
+    QCOMPARE(saved.first().first().toBool(), false);
     QVERIFY(closer.seen);
     QVERIFY2(closer.text.startsWith(QStringLiteral("Cannot save the table ") + path + QStringLiteral(": ")),
              qPrintable(closer.text));
