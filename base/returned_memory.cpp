@@ -1,7 +1,5 @@
 #include "base/returned_memory.h"
 
-#include "base/block_arena.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
@@ -15,7 +13,7 @@ namespace {
 // when a large block of that heap is freed while the top exceeds the trim
 // threshold; malloc_trim() leaves it. So every marked thread leaves one block
 // here, large enough to start that (at least 64 KiB) and small enough never
-// to be mapped on its own (below 128 KiB), freed by return_free_memory()
+// to be mapped on its own (below 128 KiB), freed by return_heap_memory()
 // with the threshold lowered.
 constexpr std::size_t handle_bytes = 64 * 1024;
 
@@ -55,9 +53,8 @@ void mark_worker_heap()
     }
 }
 
-void return_free_memory()
+void return_heap_memory()
 {
-    block_arena::trim();
     std::vector<void *> taken;
     {
         const std::lock_guard<std::mutex> lock(handles().mutex);

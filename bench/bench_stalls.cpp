@@ -117,7 +117,10 @@ int main(int argc, char *argv[])
         });
         list->start_saving(dir.filePath(QStringLiteral("saved.lst")));
     });
-    list->on_zor_clr_lst_btn_clicked();
+    within &= probe.measure("clear 1 000 000 lines", [&](auto finished) {
+        list->on_zor_clr_lst_btn_clicked();
+        finished();
+    });
     const double memory_cleared = resident_mb();
     within &= probe.measure("read a file that is one 10 MB line", [&](auto finished) {
         read_and_wait(list, long_line);

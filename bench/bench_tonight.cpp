@@ -115,8 +115,14 @@ int main(int argc, char *argv[])
         within &= figures.longest_pause_ms <= 100;
     };
     auto *search = tonight.findChild<QLineEdit *>(QStringLiteral("search_edit"));
-    report("typing a name to search", measured([&] { QTest::keyClicks(search, QStringLiteral("HD 1234")); },
-                                                [] { return true; }));
+    // Each key is a pause of its own: the longest counts.
+    Figures typing;
+    for (const QChar key : QStringLiteral("HD 1234")) {
+        const Figures one = measured([&] { QTest::keyClick(search, key.toLatin1()); }, [] { return true; });
+        typing.wall_ms += one.wall_ms;
+        typing.longest_pause_ms = std::max(typing.longest_pause_ms, one.longest_pause_ms);
+    }
+    report("typing a name to search", typing);
     report("clearing the search", measured([&] { search->clear(); }, [] { return true; }));
     bool csv_done = false;
     QObject::connect(&tonight, &ZOR_tonight::csv_saved, [&csv_done](bool) { csv_done = true; });

@@ -2,15 +2,23 @@
 
 #include "astro/zor_object.h"
 #include "list/line_text.h"
+#include "list/record_disposal.h"
 
-ZOR_target_list::ZOR_target_list(QList<ZOR_object *> *records, QObject *parent) : QObject(parent), shared(records)
+ZOR_target_list::ZOR_target_list(QList<ZOR_object *> *records, QObject *parent)
+    : QObject(parent), shared(records), disposal(new ZOR_record_disposal(this))
 {
+    connect(disposal, &ZOR_record_disposal::finished, this, &ZOR_target_list::disposed);
 }
 
 ZOR_target_list::~ZOR_target_list()
 {
     for (ZOR_line_text *text : qAsConst(lines))
         ZOR_line_text::release(text);
+}
+
+bool ZOR_target_list::disposing() const
+{
+    return disposal->busy();
 }
 
 const ZOR_object *ZOR_target_list::record(int row) const
@@ -83,10 +91,8 @@ bool ZOR_target_list::remove_rows(int first, int last)
     if (first < 0 || last < first || last >= count())
         return false;
     emit rows_about_to_be_removed(first, last);
-    qDeleteAll(shared->begin() + first, shared->begin() + last + 1);
+    disposal->dispose(shared->mid(first, last - first + 1), lines.mid(first, last - first + 1), false);
     shared->erase(shared->begin() + first, shared->begin() + last + 1);
-    for (int row = first; row <= last; ++row)
-        ZOR_line_text::release(lines.at(row));
     lines.remove(first, last - first + 1);
     unsaved = !is_empty();
     ++changes;
@@ -105,12 +111,12 @@ bool ZOR_target_list::remove_rows(int first, int last)
 void ZOR_target_list::clear()
 {
     emit about_to_be_reset();
-    qDeleteAll(*shared);
     // An empty list gives its room back; clear() would keep it.
-    *shared = QList<ZOR_object *>();
-    for (ZOR_line_text *text : qAsConst(lines))
-        ZOR_line_text::release(text);
-    lines = QVector<ZOR_line_text *>();
+    QList<ZOR_object *> records;
+    records.swap(*shared);
+    QVector<ZOR_line_text *> texts;
+    texts.swap(lines);
+    disposal->dispose(std::move(records), std::move(texts), true);
     unsaved = false;
     ++changes;
     const int was_current = current;

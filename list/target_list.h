@@ -8,6 +8,7 @@
 
 class ZOR_line_text;
 class ZOR_object;
+class ZOR_record_disposal;
 
 // The target list every window follows: the shared records (the list the
 // main window owns and hands to the windows), each line's text, the current
@@ -45,8 +46,11 @@ public:
     void append_file(QList<ZOR_object *> &file_records, QVector<ZOR_line_text *> &file_lines);
     bool remove(int row);
     bool remove_rows(int first, int last);
-    // Every line goes; nothing is left unsaved.
+    // Every line goes; nothing is left unsaved. The records and lines that go
+    // are deleted a slice at a time when they are many, and after a clear
+    // the free memory goes back to the system; disposed() tells the end.
     void clear();
+    bool disposing() const;
 
     // The line the list window's current row is, -1 for none. A removal moves
     // it as a list widget moves its current row: to the line before, or the
@@ -83,6 +87,7 @@ signals:
     void current_changed(int row);
     void selection_changed(int row);
     void target_chosen(int row);
+    void disposed();
 
 private:
     void keep_selection_within();
@@ -90,6 +95,7 @@ private:
 
     QList<ZOR_object *> *shared;
     QVector<ZOR_line_text *> lines;
+    ZOR_record_disposal *disposal;
     int current = -1;
     int selected = -1;
     bool unsaved = false;

@@ -1,7 +1,6 @@
 #include "list/zor_list.h"
 #include "ui_zor_list.h"
 
-#include "base/returned_memory.h"
 #include "base/diagnostics.h"
 #include "base/durations.h"
 #include "base/wall_clock.h"
@@ -314,8 +313,6 @@ void ZOR_list::on_zor_clr_lst_btn_clicked()
     targets->clear();
     if (sky)
         sky->select_row(-1);
-    // Last, once the sky has let go of its places too.
-    return_free_memory();
 }
 
 void ZOR_list::resizeEvent(QResizeEvent *event)

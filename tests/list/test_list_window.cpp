@@ -2,6 +2,7 @@
 #include "astro/zor_object.h"
 #include "list/lst_format.h"
 #include "list/lst_line_item.h"
+#include "list/target_list.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 #include "base/durations.h"
@@ -979,6 +980,11 @@ void TestListWindow::memory_comes_back_after_clear()
     const double loaded = resident_mb();
     QVERIFY2(loaded - before > 60, qPrintable(QStringLiteral("%1 -> %2 MB").arg(before).arg(loaded)));
     window->on_zor_clr_lst_btn_clicked();
+    // A long list is deleted in slices between events, then the memory goes back.
+    const ZOR_target_list *targets = window->target_list();
+    QVERIFY(targets->disposing());
+    QSignalSpy disposed(targets, &ZOR_target_list::disposed);
+    QVERIFY(disposed.wait(60000));
     const double cleared = resident_mb();
     qInfo("%.0f -> %.0f -> %.0f MB", before, loaded, cleared);
     // The texts parsed on the reader's threads went back too, not only
