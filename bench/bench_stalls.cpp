@@ -6,6 +6,7 @@
 
 #include "astro/angles.h"
 #include "astro/zor_object.h"
+#include "list/target_list.h"
 #include "list/zor_list.h"
 #include "sky/zor_sky.h"
 #include "main_window_driver.h"
@@ -15,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +123,10 @@ int main(int argc, char *argv[])
         list->on_zor_clr_lst_btn_clicked();
         finished();
     });
+    // The records go in slices, then the memory: measured once they have.
+    QSignalSpy disposed(list->target_list(), &ZOR_target_list::disposed);
+    if (list->target_list()->disposing() && !disposed.wait(60000))
+        return 1;
     const double memory_cleared = resident_mb();
     within &= probe.measure("read a file that is one 10 MB line", [&](auto finished) {
         read_and_wait(list, long_line);

@@ -6,6 +6,7 @@
 #include "bench_support.h"
 
 #include "astro/zor_object.h"
+#include "list/target_list.h"
 #include "list/zor_list.h"
 #include "main_window_driver.h"
 #include "base/durations.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTableView>
@@ -84,6 +86,29 @@ int main(int argc, char *argv[])
     windows.list()->show();
 
     bool within = true;
+    auto report = [&within](const char *name, const Figures &figures) {
+        std::printf("%-26s %8.1f ms                     longest pause %4lld ms (target 100 ms)\n", name,
+                    figures.wall_ms, static_cast<long long>(figures.longest_pause_ms));
+        within &= figures.longest_pause_ms <= 100;
+    };
+    // First, in a fresh process: what a million lines leave behind.
+    auto *bar = tonight.findChild<QProgressBar *>(QStringLiteral("computing_bar"));
+    const double memory_before = resident_mb();
+    const QString million = write_catalogue(dir.filePath(QStringLiteral("million.lst")), 1000000);
+    read_and_wait(windows.list(), million);
+    tonight.show();
+    measured([] {}, [&] { return !bar->isVisible(); });
+    report("clearing 1 000 000 lines", measured([&] { windows.list()->on_zor_clr_lst_btn_clicked(); },
+                                                 [] { return true; }));
+    QSignalSpy disposed(windows.list()->target_list(), &ZOR_target_list::disposed);
+    if (windows.list()->target_list()->disposing() && !disposed.wait(60000))
+        return 1;
+    const double memory_after = resident_mb();
+    std::printf("resident memory after reading and clearing 1 000 000 lines with the table shown: %.0f MB"
+                " (%.0f MB before; target 80 MB)\n",
+                memory_after, memory_before);
+    within &= memory_after <= 80;
+
     const Figures small = table_for(windows.list(), &tonight,
                                     write_catalogue(dir.filePath(QStringLiteral("small.lst")), 1000));
     std::printf("table of 1 000 lines       %8.1f ms (target 1000 ms)   longest pause %4lld ms\n", small.wall_ms,
@@ -109,11 +134,6 @@ int main(int argc, char *argv[])
     within &= ticks.longest_pause_ms <= 100;
 
     // What an observer does with a long table: each measured alone.
-    auto report = [&within](const char *name, const Figures &figures) {
-        std::printf("%-26s %8.1f ms                     longest pause %4lld ms (target 100 ms)\n", name,
-                    figures.wall_ms, static_cast<long long>(figures.longest_pause_ms));
-        within &= figures.longest_pause_ms <= 100;
-    };
     auto *search = tonight.findChild<QLineEdit *>(QStringLiteral("search_edit"));
     // Each key is a pause of its own: the longest counts.
     Figures typing;
@@ -128,7 +148,6 @@ int main(int argc, char *argv[])
     QObject::connect(&tonight, &ZOR_tonight::csv_saved, [&csv_done](bool) { csv_done = true; });
     report("saving it as CSV", measured([&] { tonight.save_csv(dir.filePath(QStringLiteral("tonight.csv"))); },
                                          [&] { return csv_done; }));
-    auto *bar = tonight.findChild<QProgressBar *>(QStringLiteral("computing_bar"));
     const QString again = write_catalogue(dir.filePath(QStringLiteral("again.lst")), 100000);
     windows.list()->on_zor_clr_lst_btn_clicked();
     report("reading while it is open", measured([&] { windows.list()->start_reading(again); },
@@ -136,19 +155,5 @@ int main(int argc, char *argv[])
     tonight.hide();
     report("showing it again", measured([&] { tonight.show(); }, [&] { return !bar->isVisible(); }));
 
-    const double memory_before = resident_mb();
-    const QString million = write_catalogue(dir.filePath(QStringLiteral("million.lst")), 1000000);
-    windows.list()->on_zor_clr_lst_btn_clicked();
-    read_and_wait(windows.list(), million);
-    measured([] {}, [&] { return !bar->isVisible(); });
-    report("clearing 1 000 000 lines", measured([&] { windows.list()->on_zor_clr_lst_btn_clicked(); },
-                                                 [] { return true; }));
-    tonight.hide();
-    QCoreApplication::processEvents();
-    const double memory_after = resident_mb();
-    std::printf("resident memory after reading and clearing 1 000 000 lines with the table shown: %.0f MB"
-                " (%.0f MB before; target 80 MB)\n",
-                memory_after, memory_before);
-    within &= memory_after <= 80;
     return within ? 0 : 1;
 }

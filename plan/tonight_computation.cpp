@@ -1,5 +1,7 @@
 #include "plan/tonight_computation.h"
 
+#include "base/returned_memory.h"
+
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
@@ -67,6 +69,8 @@ void ZOR_tonight_computation::start(const QVector<ZOR_tonight_target> &targets, 
     for (int i = 0; i < threads; ++i) {
         const std::shared_ptr<Work> shared = work;
         jobs.append(QtConcurrent::run([shared, batches] {
+            // The courses live on in the table: their heap is given back after a clear.
+            mark_worker_heap();
             std::call_once(shared->span_once, [&] {
                 shared->span = tonight_span(shared->from, shared->clock);
                 shared->places.emplace(shared->from);

@@ -6,6 +6,8 @@
 #include "plan/plan_texts.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
@@ -39,12 +41,23 @@ QString degrees_text(double arcsec, int decimals)
     return QString::number(arcsec / 3600, 'f', decimals);
 }
 
-// The local time with its offset from UTC, to the second.
+// The local time with its offset from UTC, to the second. Finding the offset
+// is the slow part, and a table of many rows asks for the same few quarter
+// hours again and again: offsets change only at whole quarter hours.
 QString iso_time(double instant)
 {
-    QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(instant)));
-    local.setOffsetFromUtc(local.offsetFromUtc());
-    return local.toString(Qt::ISODate);
+    constexpr qint64 quarter_hour = 15 * 60;
+    thread_local QHash<qint64, int> offsets;
+    const qint64 second = qint64(std::floor(instant));
+    const qint64 quarter = second >= 0 ? second / quarter_hour : (second - quarter_hour + 1) / quarter_hour;
+    auto known = offsets.constFind(quarter);
+    if (known == offsets.constEnd()) {
+        // Bounded: a long run of distant times starts afresh.
+        if (offsets.size() > 4096)
+            offsets.clear();
+        known = offsets.insert(quarter, QDateTime::fromSecsSinceEpoch(second).offsetFromUtc());
+    }
+    return QDateTime::fromSecsSinceEpoch(second, Qt::OffsetFromUTC, *known).toString(Qt::ISODate);
 }
 
 const double leaving_soon_seconds = 10 * 60;
@@ -148,6 +161,9 @@ QString ZOR_tonight_model::state_text(ZOR_tonight_state state)
 void ZOR_tonight_model::set_targets(const QVector<ZOR_tonight_target> &new_targets)
 {
     beginResetModel();
+    // A million courses take a tenth of a second to free: a worker does it.
+    QtConcurrent::run([old_targets = std::move(targets), old_courses = std::move(courses),
+                       old_answers = std::move(answers)] {});
     targets = new_targets;
     const int batch_count = (targets.size() + tonight_batch_rows - 1) / tonight_batch_rows;
     courses = QVector<QVector<ZOR_tonight_course>>(batch_count);

@@ -347,22 +347,25 @@ void TestTonight::leaving_soon()
 void TestTonight::times_say_when_data()
 {
     QTest::addColumn<double>("offset");
-    QTest::addColumn<QString>("text");
-    // now_instant is 18:00 UTC; the test runs in UTC.
-    QTest::newRow("in ten minutes") << 600.0 << QStringLiteral("18:10");
-    QTest::newRow("in eleven hours") << 11 * 3600.0 << QStringLiteral("05:00");
-    QTest::newRow("in thirteen hours") << 13 * 3600.0 << QStringLiteral("18.12 07:00");
-    QTest::newRow("35 minutes ago") << -35 * 60.0 << QStringLiteral("17:25, 35 min ago");
-    QTest::newRow("eight hours ago") << -8.2 * 3600 << QStringLiteral("09:48, 8 h ago");
-    QTest::newRow("thirteen hours ago") << -13 * 3600.0 << QStringLiteral("17.12 05:00");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("in ten minutes") << 600.0 << "HH:mm" << QString();
+    QTest::newRow("in eleven hours") << 11 * 3600.0 << "HH:mm" << QString();
+    QTest::newRow("in thirteen hours") << 13 * 3600.0 << "dd.MM HH:mm" << QString();
+    QTest::newRow("35 minutes ago") << -35 * 60.0 << "HH:mm" << QStringLiteral(", 35 min ago");
+    QTest::newRow("eight hours ago") << -8.2 * 3600 << "HH:mm" << QStringLiteral(", 8 h ago");
+    QTest::newRow("thirteen hours ago") << -13 * 3600.0 << "dd.MM HH:mm" << QString();
 }
 
-// A past time says so, a far one carries its date.
+// A past time says so, a far one carries its date; local time in any zone.
 void TestTonight::times_say_when()
 {
     QFETCH(double, offset);
-    QFETCH(QString, text);
-    QCOMPARE(when_text(now_instant, now_instant + offset), text);
+    QFETCH(QString, format);
+    QFETCH(QString, added);
+    const double instant = now_instant + offset;
+    QCOMPARE(when_text(now_instant, instant),
+             QDateTime::fromSecsSinceEpoch(qint64(instant)).toString(format) + added);
 }
 
 // Sorting moves the rows under a selection with them; lines map both ways.
