@@ -1,6 +1,7 @@
 #include "doc/zor_about.h"
 #include "ui_zor_about.h"
 
+#include "base/version.h"
 #include "gui/bottom_button.h"
 #include "gui/night_vision.h"
 
@@ -53,7 +54,8 @@ void ZOR_about::set_about_text()
         table->cellAt(0, 0).firstCursorPosition().insertImage(icon);
     }
     table->cellAt(0, 1).firstCursorPosition().insertHtml(
-        QStringLiteral("<html><body><p><font size=+2><b>") + heading + QStringLiteral("</b></font></p>")
+        QStringLiteral("<html><body><p><font size=+2><b>") + heading + QStringLiteral("</b></font> &nbsp; ")
+        + tr("version %1").arg(program_version()) + QStringLiteral("</p>")
         + tr("The application is designed for observations on the ZOR telescope.<br>")
         + tr("Its main differences from all previously developed ones are: ")
         + tr("<ul><li>It is developed on the basis of the widespread version of Qt5, which allows you to "

@@ -3,6 +3,8 @@
 
 #include "sim_service.h"
 
+#include "base/version.h"
+
 #include <httplib.h>
 
 #include <QCommandLineParser>
@@ -43,6 +45,7 @@ bool parse_options(const QCoreApplication &app, Options &options)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Telescope control web service simulator"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption port({"p", "port"}, "Port on 127.0.0.1; 0 picks a free one.", "port",
                                   QString::number(options.port));
     const QCommandLineOption config({"c", "config"}, "Settings file (passwords, site, mount).", "file",
@@ -118,6 +121,7 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(program_version());
     Options options;
     if (!parse_options(app, options))
         return 2;
