@@ -375,6 +375,18 @@
         <source>Leaves zone at %1 (%2)</source>
         <translation>Покинет рабочую зону в %1 (%2)</translation>
     </message>
+    <message>
+        <source>Keeps the list of observing targets, shows them on the visible sky with the telescope, and sends targets to the telescope control system&apos;s web service.</source>
+        <translation>Ведёт список объектов наблюдения, показывает их на видимом небе вместе с телескопом и передаёт объекты веб-службе системы управления телескопом.</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <translation>Показывает эту справку и завершает работу.</translation>
+    </message>
+    <message>
+        <source>Shows the version and exits.</source>
+        <translation>Показывает версию и завершает работу.</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_about</name>
@@ -433,6 +445,10 @@
     <message>
         <source>&lt;li&gt;It has the detailed internal description of the application called from the menu in the form of a separate window. Also in English and the national (now Russian) language.&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;li&gt;Имеет подробное встроенное описание программы, вызываемое из меню в виде отдельного окна. Также на английском и национальном (сейчас русском) языке.&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>version %1</source>
+        <translation>версия %1</translation>
     </message>
 </context>
 <context>
@@ -599,6 +615,14 @@
         <source>Not in the zone in the next 24 hours</source>
         <translation>Не войдёт в рабочую зону в ближайшие 24 часа</translation>
     </message>
+    <message>
+        <source>%1, %2 min ago</source>
+        <translation>%1, %2 мин назад</translation>
+    </message>
+    <message>
+        <source>%1, %2 h ago</source>
+        <translation>%1, %2 ч назад</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_sky</name>
@@ -693,6 +717,14 @@
         <source>Cannot save the table</source>
         <translation>Не удаётся сохранить таблицу</translation>
     </message>
+    <message>
+        <source>Targets in the zone by least time left, then those entering it by entry time, then the rest</source>
+        <translation>Объекты в зоне по оставшемуся времени, затем входящие в зону по времени входа, затем остальные</translation>
+    </message>
+    <message>
+        <source>Now and next</source>
+        <translation>Сейчас и далее</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_tonight_model</name>
@@ -742,11 +774,11 @@
     </message>
     <message>
         <source>Enters zone</source>
-        <translation>Входит в зону</translation>
+        <translation>Вход в зону</translation>
     </message>
     <message>
         <source>Leaves zone</source>
-        <translation>Выходит из зоны</translation>
+        <translation>Выход из зоны</translation>
     </message>
     <message>
         <source>Time left</source>
@@ -762,7 +794,7 @@
     </message>
     <message>
         <source>Dark min</source>
-        <translation>Мин. в темноте</translation>
+        <translation>Мин. темноты</translation>
     </message>
     <message>
         <source>Moon away</source>

@@ -54,7 +54,7 @@ void ZOR_about::set_about_text()
         table->cellAt(0, 0).firstCursorPosition().insertImage(icon);
     }
     table->cellAt(0, 1).firstCursorPosition().insertHtml(
-        QStringLiteral("<html><body><p><font size=+2><b>") + heading + QStringLiteral("</b></font> &nbsp; ")
+        QStringLiteral("<html><body><p><font size=+2><b>") + heading + QStringLiteral("</b></font></p><p>")
         + tr("version %1").arg(program_version()) + QStringLiteral("</p>")
         + tr("The application is designed for observations on the ZOR telescope.<br>")
         + tr("Its main differences from all previously developed ones are: ")

@@ -144,32 +144,45 @@ ZOR_tonight::~ZOR_tonight()
 }
 
 // From the headers and typical texts, not from the rows: measuring the
-// rows would hold up the window with a long list. The header's own size
-// hint holds the translated title with the sort arrow and the style's margins.
+// rows would hold up the window with a long list. A title has room for the
+// sort arrow and the style's margins; a cell for its text in bold. The name
+// takes what the others leave.
 void ZOR_tonight::set_column_widths()
 {
     QFont bold = ui->tonight_table->font();
     bold.setBold(true);
-    const QFontMetrics metrics(bold);
+    const QFontMetrics cells(bold);
+    const auto widest = [&cells](const QStringList &texts) {
+        int width = 0;
+        for (const QString &text : texts)
+            width = std::max(width, cells.horizontalAdvance(text));
+        return width;
+    };
     const double noon = 12 * 3600;
-    const QString some_time = std::max(when_text(noon, noon + 13 * 3600), when_text(noon, noon - 11 * 3600),
-                                       [&metrics](const QString &a, const QString &b) {
-                                           return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
-                                       });
-    QString some_state;
+    const QString far = when_text(noon, noon + 13 * 3600);
+    const QString past = when_text(noon, noon - 11 * 3600);
+    QStringList states;
     for (ZOR_tonight_state state : {ZOR_tonight_state::in_zone, ZOR_tonight_state::blind_spot,
                                     ZOR_tonight_state::too_low, ZOR_tonight_state::not_available})
-        if (metrics.horizontalAdvance(ZOR_tonight_model::state_text(state)) > metrics.horizontalAdvance(some_state))
-            some_state = ZOR_tonight_model::state_text(state);
-    const QStringList typical = {
-        QStringLiteral("Alpheratz (alf And)"), QStringLiteral("00:08:23.260"), QStringLiteral("+29:05:25.60"),
-        QStringLiteral("179.9°"), some_state, some_time, some_time, ZOR_tonight_model::tr("24 h or more"), some_time,
-        QStringLiteral("179.9°"), QStringLiteral("1440"), QStringLiteral("180°"), QStringLiteral("100 %")};
+        states << ZOR_tonight_model::state_text(state);
+    const QVector<QStringList> typical = {
+        {}, {QStringLiteral("00:08:23.260")}, {QStringLiteral("+29:05:25.60")}, {QStringLiteral("179.9°")}, states,
+        {far}, {far}, {ZOR_tonight_model::tr("24 h or more"), ZOR_tonight_model::tr("%1 h %2 min").arg(23).arg(59)},
+        {far, past}, {QStringLiteral("179.9°")}, {QStringLiteral("1440")}, {QStringLiteral("180°")},
+        {QStringLiteral("100 %")}};
     QHeaderView *header = ui->tonight_table->horizontalHeader();
-    for (int column = 0; column < ZOR_tonight_model::column_count; ++column) {
-        const int width = std::max(header->sectionSizeHint(column), metrics.horizontalAdvance(typical.at(column)) + 16);
-        header->resizeSection(column, width);
+    const QFontMetrics titles(header->font());
+    const QStyle *style = header->style();
+    const int title_room = style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header)
+                           + 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    const int cell_room = 2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ui->tonight_table) + 10;
+    for (int column = ZOR_tonight_model::name_column + 1; column < ZOR_tonight_model::column_count; ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        header->resizeSection(column, std::max(titles.horizontalAdvance(title) + title_room,
+                                               widest(typical.at(column)) + cell_room));
     }
+    header->setMinimumSectionSize(cells.horizontalAdvance(QStringLiteral("M 31")) + cell_room);
+    header->setSectionResizeMode(ZOR_tonight_model::name_column, QHeaderView::Stretch);
 }
 
 void ZOR_tonight::restore_hidden_columns()

@@ -1,4 +1,5 @@
 #include "doc/zor_about.h"
+#include "base/version.h"
 #include "doc/zor_help.h"
 
 #include "std_capture.h"
@@ -173,6 +174,7 @@ void TestHelpAbout::about_form_and_text()
     QVERIFY(text.contains(QStringLiteral("The application is designed for observations on the ZOR telescope.")));
     QVERIFY(text.contains(QStringLiteral("objects lists in the well-established xxx.lst file format")));
     QVERIFY(text.contains(QStringLiteral("Author: the ZOR software group")));
+    QVERIFY(text.contains(QStringLiteral("ZOR_Obj_List\nversion ") + program_version()));
     QTextTable *table = about_table(about);
     QVERIFY(table);
     QCOMPARE(table->rows(), 1);

@@ -10,6 +10,7 @@
 #include "plan/zor_tonight.h"
 #include "list/target_list.h"
 #include "sky/zor_sky.h"
+#include "gui/night_vision.h"
 #include "main_window_driver.h"
 #include "modal_box_closer.h"
 #include "recording_target.h"
@@ -43,6 +44,7 @@ class TestTonightWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void rows_follow_the_list();
@@ -55,6 +57,11 @@ private slots:
     void rows_follow_the_planner_clock();
     void csv_saved_as_shown();
     void failed_csv_save_keeps_old_file();
+    void fits_the_screen_data();
+    void fits_the_screen();
+    void column_choice_remembered();
+    void now_and_next_again_after_sorting();
+    void rows_about_to_leave_look_warned();
 
 private:
     QString write_list(const QByteArray &contents);
@@ -79,8 +86,15 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
 };
 
+void TestTonightWindow::initTestCase()
+{
+    // The column choice is kept in the user's settings: the toolkit's test folders.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
 void TestTonightWindow::init()
 {
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
     now = start_instant;
     set_wall_clock([this] { return now; });
     ZOR_durations quick;
@@ -407,6 +421,120 @@ void TestTonightWindow::failed_csv_save_keeps_old_file()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old table\n"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("tonight.csv")}));
+}
+
+void TestTonightWindow::fits_the_screen_data()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Russian") << true;
+}
+
+// At its first size, on a 1366-pixel screen, the columns shown need no
+// horizontal scroll bar, and no header or cell text is cut, in either language.
+void TestTonightWindow::fits_the_screen()
+{
+    QFETCH(bool, russian);
+    QTranslator translator;
+    if (russian) {
+        QVERIFY(translator.load(QStringLiteral(ZOR_RUNTIME_DIR "/ZOR_Obj_List_ru_RU.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto english_again = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&translator);
+        tonight->retranslateUi();
+    });
+    tonight->retranslateUi();
+    // Times beyond 12 h and in the past, the longest kinds, on the rows.
+    now += 9 * 3600;
+    QVERIFY(wait_until([this] { return computed() && model()->now() == now; }));
+    QVERIFY(tonight->width() <= 1366 - 20);
+    QCoreApplication::processEvents();
+    QHeaderView *header = table()->horizontalHeader();
+    QFont bold = table()->font();
+    bold.setBold(true);
+    const QFontMetrics cells(bold);
+    const QFontMetrics titles(header->font());
+    const int arrow = tonight->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    // The name takes the room left, and a long name is elided as in the list.
+    QVERIFY(header->sectionSize(ZOR_tonight_model::name_column) >= cells.horizontalAdvance(QStringLiteral("NGC 7331")));
+    for (int column = ZOR_tonight_model::name_column + 1; column < ZOR_tonight_model::column_count; ++column) {
+        if (table()->isColumnHidden(column))
+            continue;
+        const QString title = model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(titles.horizontalAdvance(title) + arrow <= header->sectionSize(column), qPrintable(title));
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QString text = model()->index(row, column).data().toString();
+            QVERIFY2(cells.horizontalAdvance(text) + 8 <= header->sectionSize(column), qPrintable(text));
+        }
+    }
+    QVERIFY(!table()->isColumnHidden(ZOR_tonight_model::name_column));
+    QVERIFY(!table()->isColumnHidden(ZOR_tonight_model::leaves_column));
+    QCOMPARE(table()->horizontalScrollBar()->maximum(), 0);
+}
+
+// Columns hidden or shown from the header's menu stay so in the next window.
+void TestTonightWindow::column_choice_remembered()
+{
+    const QVector<int> by_default = tonight->hidden_columns();
+    QVERIFY(by_default.contains(ZOR_tonight_model::ra_column));
+    QVERIFY(!by_default.contains(ZOR_tonight_model::time_left_column));
+    tonight->set_column_shown(ZOR_tonight_model::ra_column, true);
+    tonight->set_column_shown(ZOR_tonight_model::time_left_column, false);
+    // The name cannot be hidden: nothing else says which row is which.
+    tonight->set_column_shown(ZOR_tonight_model::name_column, false);
+    QVERIFY(!table()->isColumnHidden(ZOR_tonight_model::name_column));
+
+    ZOR_tonight again(nullptr, joined->list()->target_list(), joined->list(), &telescope_clock);
+    const QVector<int> hidden = again.hidden_columns();
+    QVERIFY(!hidden.contains(ZOR_tonight_model::ra_column));
+    QVERIFY(hidden.contains(ZOR_tonight_model::time_left_column));
+    QCOMPARE(hidden, tonight->hidden_columns());
+}
+
+// The button and the header's menu bring the order now and next back.
+void TestTonightWindow::now_and_next_again_after_sorting()
+{
+    auto *button = child_named<QPushButton>(tonight.get(), "now_and_next_btn");
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(model()->sorted_by(), int(ZOR_tonight_model::now_and_next));
+    table()->sortByColumn(ZOR_tonight_model::name_column, Qt::DescendingOrder);
+    QCOMPARE(model()->sorted_by(), int(ZOR_tonight_model::name_column));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(model()->sorted_by(), int(ZOR_tonight_model::now_and_next));
+    QCOMPARE(table()->horizontalHeader()->sortIndicatorSection(), -1);
+    QVERIFY(!button->isEnabled());
+}
+
+// A target about to leave the zone: the whole row in the status fields' warning look.
+void TestTonightWindow::rows_about_to_leave_look_warned()
+{
+    const int row = [this] {
+        for (int row = 0; row < model()->rowCount(); ++row)
+            if (model()->index(row, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::sort_role).isValid()
+                && model()->index(row, 0).data(ZOR_tonight_model::state_role).toInt()
+                       == int(ZOR_tonight_state::in_zone))
+                return row;
+        return -1;
+    }();
+    QVERIFY(row >= 0);
+    const int line = model()->line_of_row(row);
+    now = model()->index(row, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::sort_role).toDouble() - 300;
+    QVERIFY(wait_until([this] { return computed() && model()->now() == now; }));
+    const QModelIndex cell = model()->index(model()->row_of_line(line), ZOR_tonight_model::z_now_column);
+    QVERIFY(cell.data(ZOR_tonight_model::leaving_soon_role).toBool());
+    table()->clearSelection();
+    for (const bool night : {false, true}) {
+        ZOR_night_vision night_vision;
+        night_vision.set(night);
+        QCoreApplication::processEvents();
+        const QImage shot = table()->viewport()->grab().toImage();
+        const QRect rect = table()->visualRect(cell);
+        // A point of the cell's ground, left of its text.
+        QCOMPARE(QColor(shot.pixel(rect.left() + 1, rect.center().y())), warning_colours(night).background);
+        night_vision.set(false);
+    }
 }
 
 QTEST_MAIN(TestTonightWindow)
