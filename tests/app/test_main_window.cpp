@@ -64,6 +64,7 @@ private slots:
     void set_object_fills_form_data();
     void set_object_fills_form();
     void set_object_shows_hidden_window();
+    void tonight_double_click_brings_the_form_forward();
     void name_longer_than_the_field_is_said();
     void clear_button();
     void huge_name_in_every_window();
@@ -296,6 +297,28 @@ void TestMainWindow::set_object_shows_hidden_window()
 
 // The name field holds 32767 characters; a longer name is cut, and the
 // status bar says so rather than cutting it silently.
+// The observer double-clicks a row of the table that covers the main window:
+// the main window comes forward and active, the target in its form.
+void TestMainWindow::tonight_double_click_brings_the_form_forward()
+{
+    QTemporaryDir dir;
+    const QString path = write_test_file(dir, QStringLiteral("one.lst"), " 01 00 00 : +60 00 00 ; 2000.0 # Cas A\n");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    child<QAction>(QStringLiteral("actionZOR_Tonight"))->trigger();
+    QWidget *tonight = top_level_named("ZOR_tonight");
+    QVERIFY(read_and_wait(static_cast<ZOR_list *>(top_level_named("ZOR_list")), path));
+    auto *table = tonight->findChild<QTableView *>(QStringLiteral("tonight_table"));
+    QVERIFY(wait_until([&] { return table->model()->rowCount() == 1; }));
+    tonight->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(tonight));
+    QVERIFY(!window->isActiveWindow());
+
+    emit table->doubleClicked(table->model()->index(0, ZOR_tonight_model::name_column));
+    QCOMPARE(text_of("zor_obj_edt"), QStringLiteral("Cas A"));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 void TestMainWindow::name_longer_than_the_field_is_said()
 {
     auto *field = child<QLineEdit>(QStringLiteral("zor_obj_edt"));
