@@ -12,6 +12,7 @@ struct ZOR_durations
     int status_tick_ms = 1000;          // the status fields are renewed
     int plan_tick_ms = 60000;           // the visibility window's minute tick
     int reading_bar_ms = 300;           // a list file's reading shows its progress bar
+    int reading_bar_linger_ms = 1000;   // the bar stays after the reading's end, Cancel disabled
     int reading_slice_ms = 15;          // the window's thread works on a reading at a time
     int view_tick_ms = 500;             // a moving telescope's marker is moved on between polls
 };

@@ -158,11 +158,9 @@ void ZOR_list_reading::make_slice()
     emit_progress();
 }
 
-// The lines parsed and those made, half of the bar each.
 void ZOR_list_reading::emit_progress()
 {
-    const int count = shared.lines;
-    emit progress(count > 0 ? int((qint64(shared.parsed) + lines_made) * 50 / count) : -1);
+    emit progress(reading_percent(shared, lines_made));
 }
 
 // Only once the worker has finished: it fills the records in and reads the

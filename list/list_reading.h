@@ -38,8 +38,7 @@ public:
     void hand_to(ZOR_target_list &list);
 
 signals:
-    // Per cent of the whole work; -1 while the file's size in lines is not
-    // yet known.
+    // Per cent of the whole work, from the first bytes read on.
     void progress(int percent);
     // read: all lines are ready; otherwise error says why (empty when cancelled).
     void done(bool read, const QString &error);

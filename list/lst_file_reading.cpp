@@ -8,10 +8,14 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// A file is read in blocks of this size, its progress told after each.
+constexpr qint64 read_block_bytes = 1024 * 1024;
 
 // From this many lines on, a second thread helps parsing.
 const int shared_parsing_lines = 4096;
@@ -84,6 +88,16 @@ bool ZOR_reading_progress::wait_for_records(int count)
     return !cancelled;
 }
 
+int reading_percent(const ZOR_reading_progress &progress, int lines_made)
+{
+    constexpr int bytes_share = 20;
+    const int lines = progress.lines;
+    if (lines > 0)
+        return bytes_share + int((qint64(progress.parsed) + lines_made) * (100 - bytes_share) / (2 * qint64(lines)));
+    const qint64 size = progress.file_bytes;
+    return size > 0 ? int(std::min<qint64>(progress.bytes_read, size) * bytes_share / size) : 0;
+}
+
 void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_reading_progress &progress,
                    const std::function<void()> &lines_ready, const std::function<void()> &chunk_parsed)
 {
@@ -94,7 +108,23 @@ void read_lst_file(const QString &path, ZOR_lst_file_text &file_text, ZOR_readin
         file_text.error = file.errorString();
         return;
     }
-    file_text.bytes = file.readAll();
+    // In blocks, so that the bar moves from the first one on.
+    const qint64 size = file.size();
+    progress.file_bytes = size;
+    QByteArray &bytes = file_text.bytes;
+    bytes.resize(int(std::min<qint64>(size, std::numeric_limits<int>::max())));
+    qint64 got = 0;
+    while (got < bytes.size() && !progress.cancelled) {
+        const qint64 read = file.read(bytes.data() + got, std::min<qint64>(read_block_bytes, bytes.size() - got));
+        if (read <= 0)
+            break;
+        got += read;
+        progress.bytes_read = got;
+    }
+    bytes.resize(int(got));
+    // What the size did not tell: a file that grew meanwhile.
+    bytes += file.readAll();
+    progress.bytes_read = progress.file_bytes.load();
     if (progress.cancelled)
         return;
     file_text.text = decoded_text(file_text.bytes);

@@ -50,6 +50,8 @@ class ZOR_reading_progress
 {
 public:
     std::atomic<bool> cancelled{false};   // set through cancel()
+    std::atomic<qint64> file_bytes{0};    // the file's size, once opened
+    std::atomic<qint64> bytes_read{0};
     std::atomic<int> lines{0};            // the file's lines, once split
     // Those parsed so far; once it counts them all, their records may be
     // looked at by the asking thread.
@@ -68,6 +70,11 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
 };
+
+// The whole reading's share done, in per cent, from the first byte on: the
+// file's bytes read make the first fifth; then the lines parsed and the lines
+// made (lines_made, by the asking thread) share the rest.
+int reading_percent(const ZOR_reading_progress &progress, int lines_made);
 
 // Fills file_text; stops early, with nothing of use, once progress.cancelled
 // is set. Once the lines are split, lines_ready is called, and

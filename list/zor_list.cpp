@@ -70,11 +70,14 @@ ZOR_list::ZOR_list(QWidget *parent, QList<ZOR_object *> *objects)
     reading_progress = new QProgressBar(reading_bar);
     reading_progress->setRange(0, 100);
     layout->addWidget(reading_progress);
-    auto *cancel = new QPushButton(tr("Cancel"), reading_bar);
-    cancel->setObjectName(QStringLiteral("reading_cancel"));
-    connect(cancel, &QPushButton::clicked, this, &ZOR_list::cancel_reading);
-    layout->addWidget(cancel);
+    reading_cancel = new QPushButton(tr("Cancel"), reading_bar);
+    reading_cancel->setObjectName(QStringLiteral("reading_cancel"));
+    connect(reading_cancel, &QPushButton::clicked, this, &ZOR_list::cancel_reading);
+    layout->addWidget(reading_cancel);
     reading_bar->hide();
+    reading_bar_linger = new QTimer(this);
+    reading_bar_linger->setSingleShot(true);
+    connect(reading_bar_linger, &QTimer::timeout, reading_bar, &QWidget::hide);
 }
 
 bool ZOR_list::eventFilter(QObject *watched, QEvent *event)
@@ -361,18 +364,17 @@ bool ZOR_list::start_reading(const QString &path)
 void ZOR_list::begin_reading(const QString &path)
 {
     reading = new ZOR_list_reading(path, this);
-    connect(reading, &ZOR_list_reading::progress, reading_progress, [this](int percent) {
-        // Busy, without a figure, until the lines are counted.
-        reading_progress->setRange(0, percent < 0 ? 0 : 100);
-        reading_progress->setValue(qMax(0, percent));
-    });
+    connect(reading, &ZOR_list_reading::progress, reading_progress, &QProgressBar::setValue);
     connect(reading, &ZOR_list_reading::done, this, &ZOR_list::reading_done);
+    // A bar still shown from the last reading stays where it is, for this one.
+    reading_bar_linger->stop();
+    reading_cancel->setEnabled(true);
     reading_progress->setValue(0);
     // A short reading shows no bar at all; nor does one that has ended
     // while it waits to be deleted.
     const ZOR_list_reading *started = reading;
     QTimer::singleShot(durations().reading_bar_ms, reading, [this, started] {
-        if (reading != started)
+        if (reading != started || reading_bar->isVisible())
             return;
         place_reading_bar();
         reading_bar->show();
@@ -436,7 +438,11 @@ void ZOR_list::end_reading()
         return;
     reading->deleteLater();
     reading = nullptr;
-    reading_bar->hide();
+    if (reading_bar->isVisible()) {
+        reading_cancel->setEnabled(false);
+        reading_progress->setValue(reading_progress->maximum());
+        reading_bar_linger->start(durations().reading_bar_linger_ms);
+    }
     if (!waiting_paths.isEmpty())
         begin_reading(waiting_paths.takeFirst());
     else

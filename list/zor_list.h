@@ -10,6 +10,8 @@
 class QListWidgetItem;
 class ZOR_list_saving;
 class QProgressBar;
+class QPushButton;
+class QTimer;
 class ZOR_list_reading;
 class ZOR_object;
 class ZOR_list_follower;
@@ -156,5 +158,9 @@ private:
     QString recovery_path;
     QWidget *reading_bar;
     QProgressBar *reading_progress;
+    QPushButton *reading_cancel;
+    // After the end the bar stays a moment, its button disabled: a click
+    // aimed at Cancel as the reading ends lands on the bar, not on a line.
+    QTimer *reading_bar_linger;
     ZOR_list_saving *saving;
 };

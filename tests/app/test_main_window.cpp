@@ -483,6 +483,7 @@ void TestMainWindow::real_timer_durations_data()
     QTest::newRow("visibility window tick") << real.plan_tick_ms << 60000;
     QTest::newRow("telescope marker tick") << real.view_tick_ms << 500;
     QTest::newRow("a reading's progress bar") << real.reading_bar_ms << 300;
+    QTest::newRow("the bar after the reading's end") << real.reading_bar_linger_ms << 1000;
     QTest::newRow("a reading's slice") << real.reading_slice_ms << 15;
 }
 

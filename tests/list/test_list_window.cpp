@@ -70,6 +70,7 @@ private slots:
     void long_lines_cost_nothing_to_show();
     void reading_shows_progress_without_stalls();
     void cancel_leaves_the_list_as_it_was();
+    void cancel_button_keeps_its_place();
     void records_join_once_every_line_is_parsed();
     void own_lines_take_clicks_while_a_file_goes_in();
     void edits_and_clear_while_a_file_goes_in_data();
@@ -626,9 +627,57 @@ void TestListWindow::reading_shows_progress_without_stalls()
             QCOMPARE(objects.last()->name, QStringLiteral("Star 399999"));
             QCOMPARE(list()->count(), objects.size());
         }
-        QVERIFY(!bar->isVisible());
+        QVERIFY(wait_until([&] { return !bar->isVisible(); }));
     }
     QCOMPARE(objects.size(), 400001);
+}
+
+// The bar's Cancel stays where it is from the bar's showing to the reading's
+// end and a while after, disabled then: a click aimed at it as the reading
+// ends never reaches the list line beneath.
+void TestListWindow::cancel_button_keeps_its_place()
+{
+    ZOR_durations shortened = test_durations();
+    shortened.reading_bar_ms = 0;
+    // Longer than the test: the bar is still there when the click comes.
+    shortened.reading_bar_linger_ms = 600000;
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    QVERIFY(read_and_wait(window, write_file(sample.repeated(100))));
+    auto *cancel = window->findChild<QPushButton *>(QStringLiteral("reading_cancel"));
+    auto *progress = window->findChild<QProgressBar *>();
+    QWidget *bar = window->findChild<QWidget *>(QStringLiteral("reading_bar"));
+
+    const int records_before = objects.size();
+    QVERIFY(window->start_reading(write_file(catalogue(300000))));
+    QVERIFY(wait_until([&] { return bar->isVisible(); }));
+    const QRect place(cancel->mapTo(window, QPoint(0, 0)), cancel->size());
+    bool moved = false;
+    bool disabled_while_reading = false;
+    bool busy_bar = false;
+    QVERIFY(wait_until([&] {
+        moved = moved || QRect(cancel->mapTo(window, QPoint(0, 0)), cancel->size()) != place || !cancel->isVisible();
+        disabled_while_reading = disabled_while_reading || (window->reading_under_way() && !cancel->isEnabled());
+        busy_bar = busy_bar || progress->maximum() == 0;
+        return !window->reading_under_way();
+    }, 60000));
+    QVERIFY(!moved);
+    QVERIFY(!disabled_while_reading);
+    QVERIFY(!busy_bar);
+
+    // Ended: the bar stays with its button disabled, in the same place.
+    QVERIFY(bar->isVisible());
+    QVERIFY(!cancel->isEnabled());
+    QCOMPARE(QRect(cancel->mapTo(window, QPoint(0, 0)), cancel->size()), place);
+    QCOMPARE(progress->value(), 100);
+    const int current = list()->currentRow();
+    QSignalSpy clicked(list(), &QListWidget::itemClicked);
+    QWidget *under = window->childAt(window->mapFromGlobal(cancel->mapToGlobal(cancel->rect().center())));
+    QCOMPARE(under, static_cast<QWidget *>(cancel));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 0);
+    QCOMPARE(list()->currentRow(), current);
+    QCOMPARE(objects.size(), records_before + 300000);
 }
 
 // Cancelled at any point (the bar's button, or at once), a reading leaves
@@ -659,7 +708,7 @@ void TestListWindow::cancel_leaves_the_list_as_it_was()
     QCOMPARE(lines(), before);
     QCOMPARE(objects.size(), records);
     QVERIFY(!window->has_unsaved_edits());
-    QVERIFY(!bar->isVisible());
+    QVERIFY(wait_until([&] { return !bar->isVisible(); }));
 
     // Read already, while its lines go into the list in slices: a timer of
     // no interval runs between any two slices.

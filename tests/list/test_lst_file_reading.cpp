@@ -13,7 +13,42 @@ class TestLstFileReading : public QObject
 private slots:
     void parsing_thread_waits_for_records_data();
     void parsing_thread_waits_for_records();
+    void percent_from_the_first_byte_data();
+    void percent_from_the_first_byte();
 };
+
+void TestLstFileReading::percent_from_the_first_byte_data()
+{
+    QTest::addColumn<qint64>("bytes_read");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("parsed");
+    QTest::addColumn<int>("made");
+    QTest::addColumn<int>("percent");
+    // A file of 1000 bytes and, once split, 200 lines.
+    QTest::newRow("opened") << qint64(0) << 0 << 0 << 0 << 0;
+    QTest::newRow("half of the bytes read, no line parsed") << qint64(500) << 0 << 0 << 0 << 10;
+    QTest::newRow("read, not yet split") << qint64(1000) << 0 << 0 << 0 << 20;
+    QTest::newRow("split, none parsed") << qint64(1000) << 200 << 0 << 0 << 20;
+    QTest::newRow("all parsed, none made") << qint64(1000) << 200 << 200 << 0 << 60;
+    QTest::newRow("half parsed, half of those made") << qint64(1000) << 200 << 100 << 50 << 50;
+    QTest::newRow("all made") << qint64(1000) << 200 << 200 << 200 << 100;
+}
+
+// The bar moves from the first bytes on and never goes back.
+void TestLstFileReading::percent_from_the_first_byte()
+{
+    QFETCH(qint64, bytes_read);
+    QFETCH(int, lines);
+    QFETCH(int, parsed);
+    QFETCH(int, made);
+    QFETCH(int, percent);
+    ZOR_reading_progress progress;
+    progress.file_bytes = 1000;
+    progress.bytes_read = bytes_read;
+    progress.lines = lines;
+    progress.parsed = parsed;
+    QCOMPARE(reading_percent(progress, made), percent);
+}
 
 void TestLstFileReading::parsing_thread_waits_for_records_data()
 {

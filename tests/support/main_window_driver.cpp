@@ -36,6 +36,7 @@ ZOR_durations test_durations()
     shortened.status_tick_ms = 100;
     shortened.plan_tick_ms = 200;
     shortened.reading_bar_ms = 20;
+    shortened.reading_bar_linger_ms = 20;
     shortened.view_tick_ms = 100;
     return shortened;
 }
