@@ -7,6 +7,7 @@
 #include "base/durations.h"
 #include "base/wall_clock.h"
 #include "gui/night_vision.h"
+#include "plan/curve_hover.h"
 #include "list/lst_format.h"
 #include "list/target_list.h"
 #include "plan/plan_texts.h"
@@ -14,6 +15,7 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
@@ -32,6 +34,8 @@ namespace {
 const double hour = seconds_per_hour;
 const double curve_step_seconds = 300;
 const double moon_step_seconds = 600;
+// How far from a curve the pointer may be for its time and Z to show.
+const double hover_reach_px = 6;
 
 QPen with_colour(QPen pen, const QColor &colour)
 {
@@ -79,6 +83,8 @@ ZOR_plan::ZOR_plan(QWidget *parent, const ZOR_target_list *targets, const ZOR_ob
     view->setObjectName(QStringLiteral("zor_plan_view"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(480, 300);
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
     ui->verticalLayout->insertWidget(0, view, 1);
     minute_timer.setInterval(durations().plan_tick_ms);
     connect(&minute_timer, &QTimer::timeout, this, &ZOR_plan::minute_tick);
@@ -247,6 +253,8 @@ void ZOR_plan::rebuild()
         plot_to = plot_from + 24 * hour;
     }
     chart->removeAllSeries();
+    target_curve = nullptr;
+    moon_curve = nullptr;
 
     if (!sun_known)
         darkness = sun_darkness(plot_from, plot_to, clock);
@@ -277,7 +285,7 @@ void ZOR_plan::rebuild()
              zenith_distance_curve(of_date->ra_sec, of_date->decl_arcsec, plot_from, plot_to, curve_step_seconds, clock))
             *curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
         curve->setPen(QPen(colours.curve, 2));
-        connect(curve, &QLineSeries::hovered, this, &ZOR_plan::show_point_text);
+        target_curve = curve;
         added << curve;
     }
     // The Moon, dashed, for the same day, whatever target is chosen.
@@ -290,12 +298,11 @@ void ZOR_plan::rebuild()
     const QString name = of_date ? elided_line(target->name, shown_line_chars) : QString();
     chart->setTitle(of_date && moon_now ? tr("%1; %2").arg(name, moon_label) : of_date ? name : moon_label);
     if (!moon.isEmpty()) {
-        auto *moon_curve = new QLineSeries;
+        moon_curve = new QLineSeries;
         moon_curve->setObjectName(QStringLiteral("zor_moon"));
         for (const ZOR_moon_sample &sample : qAsConst(moon))
             *moon_curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
         moon_curve->setPen(QPen(colours.moon, 1.5, Qt::DashLine));
-        connect(moon_curve, &QLineSeries::hovered, this, &ZOR_plan::show_moon_text);
         added << moon_curve;
     }
     now_line = new QLineSeries;
@@ -304,6 +311,9 @@ void ZOR_plan::rebuild()
     telescope_mark = new QScatterSeries;
     telescope_mark->setObjectName(QStringLiteral("zor_telescope"));
     telescope_mark->setColor(colours.telescope);
+    // A white ring would glare under night vision: the dot is one red there.
+    if (night_vision)
+        telescope_mark->setBorderColor(colours.telescope);
     telescope_mark->setMarkerSize(11);
     added << now_line << telescope_mark;
     for (QAbstractSeries *series : qAsConst(added)) {
@@ -347,12 +357,38 @@ void ZOR_plan::show_telescope()
         telescope_mark->clear();
 }
 
-void ZOR_plan::show_point_text(const QPointF &point, bool inside)
+bool ZOR_plan::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!inside) {
+    if (watched == view->viewport() && event->type() == QEvent::MouseMove)
+        show_text_near(static_cast<QMouseEvent *>(event)->pos());
+    else if (watched == view->viewport() && event->type() == QEvent::Leave)
         QToolTip::hideText();
-        return;
-    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ZOR_plan::show_text_near(const QPoint &pointer)
+{
+    const auto hit_on = [&](QLineSeries *series) -> std::optional<QPointF> {
+        if (!series)
+            return std::nullopt;
+        const QVector<QPointF> values = series->pointsVector();
+        QVector<QPointF> drawn;
+        drawn.reserve(values.size());
+        for (const QPointF &value : values)
+            drawn << view->mapFromScene(chart->mapToScene(chart->mapToPosition(value, series)));
+        const std::optional<ZOR_curve_hit> hit = nearest_on_curve(drawn, pointer, hover_reach_px);
+        return hit ? std::optional<QPointF>(point_of_hit(values, *hit)) : std::nullopt;
+    };
+    if (const std::optional<QPointF> point = hit_on(target_curve))
+        show_point_text(*point);
+    else if (const std::optional<QPointF> moon_point = hit_on(moon_curve))
+        show_moon_text(*moon_point);
+    else
+        QToolTip::hideText();
+}
+
+void ZOR_plan::show_point_text(const QPointF &point)
+{
     const double instant = point.x() / 1000;
     const QString sidereal = QString::fromLatin1(format_hms(plotted_clock.sidereal_at(instant))).left(5);
     QToolTip::showText(QCursor::pos(),
@@ -362,10 +398,10 @@ void ZOR_plan::show_point_text(const QPointF &point, bool inside)
                        view);
 }
 
-void ZOR_plan::show_moon_text(const QPointF &point, bool inside)
+void ZOR_plan::show_moon_text(const QPointF &point)
 {
     const ZOR_moon_sample *sample = moon_sample_at(moon, point.x() / 1000);
-    if (!inside || !sample) {
+    if (!sample) {
         QToolTip::hideText();
         return;
     }

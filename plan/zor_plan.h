@@ -47,6 +47,8 @@ public:
     void telescope_moved(bool reported);
 
 protected:
+    // The pointer near a curve tells its time and Z.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     // Under night vision shades of red on black, or the usual colours.
@@ -92,8 +94,10 @@ private:
     void show_clock_caption();
     void show_answer();
     void show_telescope();
-    void show_point_text(const QPointF &point, bool inside);
-    void show_moon_text(const QPointF &point, bool inside);
+    // The target's or the Moon's point nearest the pointer, or no text.
+    void show_text_near(const QPoint &pointer);
+    void show_point_text(const QPointF &point);
+    void show_moon_text(const QPointF &point);
     QtCharts::QAreaSeries *band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color);
 
     Ui::ZOR_plan *ui;
@@ -117,6 +121,8 @@ private:
     QtCharts::QChartView *view;
     QtCharts::QDateTimeAxis *time_axis;
     QtCharts::QValueAxis *z_axis;
+    QtCharts::QLineSeries *target_curve = nullptr;
+    QtCharts::QLineSeries *moon_curve = nullptr;
     QtCharts::QLineSeries *now_line = nullptr;
     QtCharts::QScatterSeries *telescope_mark = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtTest>
@@ -59,6 +60,9 @@ private slots:
     void moon_answers_data();
     void moon_answers();
     void moon_on_the_plot();
+    void hover_near_the_curve_data();
+    void hover_near_the_curve();
+    void telescope_dot_without_a_ring_at_night();
 
 private:
     QLineSeries *series(const char *name) const;
@@ -409,6 +413,59 @@ void TestPlan::moon_on_the_plot()
              qPrintable(title));
     QCOMPARE(answer(), visibility_answer(*objects.first(), fixed_now));
     QVERIFY2(answer().contains(QLatin1String("; Moon ")), qPrintable(answer()));
+}
+
+void TestPlan::hover_near_the_curve_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("on the curve") << 0 << true;
+    QTest::newRow("4 px above") << -4 << true;
+    QTest::newRow("4 px below") << 4 << true;
+    QTest::newRow("15 px off") << 15 << false;
+}
+
+// The pointer a few pixels off the target's curve tells its time and Z.
+void TestPlan::hover_near_the_curve()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, told);
+    read(" 05 55 10.3  : +07 24 25   ; 2000.0 # Betelgeuse\n");
+    sky->select_row(0);
+    plan->resize(900, 500);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    auto *view = plan->findChild<QChartView *>();
+    QChart *chart = view->chart();
+    QLineSeries *curve = series("zor_curve");
+    // A point of the curve where it runs nearly level: its culmination or lowest point.
+    const QVector<QPointF> points = curve->pointsVector();
+    const auto lowest = std::min_element(points.cbegin(), points.cend(),
+                                         [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+    const QPoint on_curve = view->mapFromScene(chart->mapToScene(chart->mapToPosition(*lowest, curve)));
+    QToolTip::hideText();
+    QMouseEvent move(QEvent::MouseMove, on_curve + QPoint(0, offset), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QCOMPARE(QToolTip::isVisible(), told);
+    if (told)
+        QVERIFY2(QToolTip::text().endsWith(QStringLiteral("Z = %1°").arg(lowest->y(), 0, 'f', 1)),
+                 qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+}
+
+// By day the dot may have its light ring; under night vision it is all one red.
+void TestPlan::telescope_dot_without_a_ring_at_night()
+{
+    ZOR_night_vision night_vision;
+    night_vision.set(true);
+    const auto day_again = qScopeGuard([&] { night_vision.set(false); });
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    auto *dot = qobject_cast<QScatterSeries *>(plan->findChild<QChartView *>()->chart()->series().last());
+    QVERIFY(dot);
+    QCOMPARE(dot->objectName(), QStringLiteral("zor_telescope"));
+    QCOMPARE(dot->borderColor(), dot->color());
+    QVERIFY(qGreen(dot->color().rgb()) < qRed(dot->color().rgb()) / 2);
 }
 
 QTEST_MAIN(TestPlan)
