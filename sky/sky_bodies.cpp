@@ -94,3 +94,56 @@ QVector<ZOR_sky_body> sky_bodies(int view_w, bool all_sky, double instant, doubl
     }
     return bodies;
 }
+
+QVector<QRect> body_label_places(const QVector<ZOR_sky_body> &bodies, const QVector<QSize> &sizes, int picture_size,
+                                 int planet_radius, int moon_radius)
+{
+    QVector<QRect> discs;
+    for (const ZOR_sky_body &body : bodies) {
+        const int radius = body.planet ? planet_radius : moon_radius;
+        discs << QRect(body.pixel - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1));
+    }
+    const QRect picture(0, 0, picture_size, picture_size);
+    QVector<QRect> places;
+    const auto clear = [&](const QRect &place) {
+        if (!picture.contains(place))
+            return false;
+        for (const QRect &taken : qAsConst(places))
+            if (taken.intersects(place))
+                return false;
+        for (const QRect &disc : qAsConst(discs))
+            if (disc.intersects(place))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < bodies.size(); ++i) {
+        const ZOR_sky_body &body = bodies.at(i);
+        if (!body.planet) {
+            places << QRect();
+            continue;
+        }
+        const QSize size = sizes.at(i);
+        const int gap = planet_radius + 2;
+        const QPoint centre = body.pixel;
+        const QVector<QRect> corners = {
+            QRect(QPoint(centre.x() + gap, centre.y() - gap - size.height()), size),
+            QRect(QPoint(centre.x() - gap - size.width(), centre.y() - gap - size.height()), size),
+            QRect(QPoint(centre.x() + gap, centre.y() + gap), size),
+            QRect(QPoint(centre.x() - gap - size.width(), centre.y() + gap), size)};
+        QRect chosen;
+        for (int line = 0; line < 4 && chosen.isNull(); ++line)
+            for (const QRect &corner : corners)
+                if (clear(corner.translated(0, line * size.height()))) {
+                    chosen = corner.translated(0, line * size.height());
+                    break;
+                }
+        // Crowded all round: above and to the right, kept inside the picture.
+        if (chosen.isNull()) {
+            chosen = corners.first();
+            chosen.moveLeft(qBound(0, chosen.left(), picture_size - size.width()));
+            chosen.moveTop(qBound(0, chosen.top(), picture_size - size.height()));
+        }
+        places << chosen;
+    }
+    return places;
+}

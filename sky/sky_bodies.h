@@ -3,6 +3,8 @@
 #include "astro/bodies.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QVector>
 
 #include <optional>
@@ -24,3 +26,12 @@ struct ZOR_sky_body
 // The bodies above the horizon, the Moon first; none while the sidereal time
 // is unknown (negative) or the instant lies outside the models.
 QVector<ZOR_sky_body> sky_bodies(int view_w, bool all_sky, double instant, double sidereal_sec);
+
+// Where the planets' names go, one rectangle per body (empty for the Moon,
+// which has none): beside the planet's disc of planet_radius, above and to
+// the right, or in the first other corner that stays inside the picture and
+// clear of the names placed before and of every body's disc (the Moon's of
+// moon_radius); failing that, moved down a line at a time. sizes: each
+// name's width and height.
+QVector<QRect> body_label_places(const QVector<ZOR_sky_body> &bodies, const QVector<QSize> &sizes, int picture_size,
+                                 int planet_radius, int moon_radius);

@@ -395,7 +395,9 @@ void ZOR_sky::draw_selection(QPainter &painter, QPen pen_a, QPen pen_b, int m, i
         painter.drawText(5, 15 * (i + 1), lines.at(i));
 }
 
-// Beneath the telescope and the selection, which matter more.
+// Beneath the telescope and the selection, which matter more. The names
+// come last, each with a ring of the sky's colour round its letters, so that
+// a star's mark or the Moon beside a planet never covers or blurs its name.
 void ZOR_sky::draw_bodies(QPainter &painter, int s, int m) const
 {
     if (!bodies_shown)
@@ -403,28 +405,29 @@ void ZOR_sky::draw_bodies(QPainter &painter, int s, int m) const
     const QVector<ZOR_sky_body> bodies = sky_bodies(s, all_sky, wall_clock_now(), local_sidereal_time);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The Moon last, over any planet's name beside it.
-    for (auto at = bodies.crbegin(); at != bodies.crend(); ++at) {
-        const ZOR_sky_body &body = *at;
+    const int radius = qMax(2, m / 2 + 1);
+    const QFontMetrics metrics = painter.fontMetrics();
+    QVector<QSize> sizes;
+    for (const ZOR_sky_body &body : bodies) {
         if (!body.planet) {
             draw_moon(painter, body.pixel, 2 * m, body.lit_fraction, body.sun_direction);
+            sizes << QSize();
             continue;
         }
-        const int radius = qMax(2, m / 2 + 1);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colours->planet);
         painter.drawEllipse(body.pixel, radius, radius);
-        // The name beside the symbol, on its left near the picture's right edge.
-        const QString name = planet_name(*body.planet);
-        const QFontMetrics metrics = painter.fontMetrics();
-        int x = body.pixel.x() + radius + 2;
-        if (x + metrics.horizontalAdvance(name) > s)
-            x = body.pixel.x() - radius - 2 - metrics.horizontalAdvance(name);
-        int y = body.pixel.y() - radius - 1;
-        if (y - metrics.ascent() < 0)
-            y = body.pixel.y() + radius + 1 + metrics.ascent();
-        painter.setPen(colours->planet);
-        painter.drawText(x, y, name);
+        sizes << QSize(metrics.horizontalAdvance(planet_name(*body.planet)), metrics.height());
+    }
+    const QVector<QRect> places = body_label_places(bodies, sizes, s, radius, 2 * m);
+    for (int i = 0; i < bodies.size(); ++i) {
+        if (!bodies.at(i).planet)
+            continue;
+        QPainterPath name;
+        name.addText(QPointF(places.at(i).left(), places.at(i).top() + metrics.ascent()), painter.font(),
+                     planet_name(*bodies.at(i).planet));
+        painter.strokePath(name, QPen(colours->disc, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(name, colours->planet);
     }
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #include "astro/angles.h"
 #include "astro/bodies.h"
+#include "sky/sky_bodies.h"
 #include "base/wall_clock.h"
 #include "plan/visibility.h"
 #include "astro/site.h"
@@ -116,6 +117,8 @@ private slots:
     void bodies_where_their_places_give();
     void bodies_off_leave_the_picture_as_it_was();
     void bodies_in_night_vision();
+    void planet_names_keep_clear_data();
+    void planet_names_keep_clear();
 
     void pick_distance_data();
     void pick_distance();
@@ -779,6 +782,69 @@ void TestSky::long_list_placed_away()
     objects << object_at(0, 30);
     sky->list_changed();
     QVERIFY(render(*sky) != empty);
+}
+
+void TestSky::planet_names_keep_clear_data()
+{
+    QTest::addColumn<QVector<QPoint>>("planets");
+    QTest::addColumn<QPoint>("moon");   // (-100, -100): below the horizon
+    QTest::addColumn<QString>("first_side");
+    const QPoint no_moon(-100, -100);
+    QTest::newRow("alone") << QVector<QPoint>{{200, 200}} << no_moon << "above right";
+    QTest::newRow("at the right edge") << QVector<QPoint>{{540, 200}} << no_moon << "left";
+    QTest::newRow("at the top") << QVector<QPoint>{{200, 4}} << no_moon << "below";
+    QTest::newRow("two at one place") << QVector<QPoint>{{300, 300}, {300, 300}} << no_moon << QString();
+    QTest::newRow("a crowd") << QVector<QPoint>{{300, 300}, {302, 298}, {298, 303}, {301, 301}, {299, 300}}
+                             << no_moon << QString();
+    QTest::newRow("beside the Moon") << QVector<QPoint>{{300, 300}} << QPoint(318, 286) << QString();
+}
+
+// Each planet's name beside its disc, inside the picture, clear of the other
+// names and of every disc, the Moon's included.
+void TestSky::planet_names_keep_clear()
+{
+    QFETCH(QVector<QPoint>, planets);
+    QFETCH(QPoint, moon);
+    QFETCH(QString, first_side);
+    const int picture = 550;
+    const int planet_radius = 3;
+    const int moon_radius = 12;
+    QVector<ZOR_sky_body> bodies;
+    QVector<QSize> sizes;
+    if (moon.x() >= 0) {
+        bodies << ZOR_sky_body{std::nullopt, moon, 0.5, 0};
+        sizes << QSize();
+    }
+    for (const QPoint &pixel : qAsConst(planets)) {
+        bodies << ZOR_sky_body{ZOR_planet::jupiter, pixel, 1, 0};
+        sizes << QSize(50, 14);
+    }
+    const QVector<QRect> places = body_label_places(bodies, sizes, picture, planet_radius, moon_radius);
+    QCOMPARE(places.size(), bodies.size());
+    for (int i = 0; i < bodies.size(); ++i) {
+        if (!bodies.at(i).planet) {
+            QVERIFY(places.at(i).isNull());
+            continue;
+        }
+        const QRect place = places.at(i);
+        QCOMPARE(place.size(), sizes.at(i));
+        QVERIFY(QRect(0, 0, picture, picture).contains(place));
+        for (int j = 0; j < bodies.size(); ++j) {
+            const int radius = bodies.at(j).planet ? planet_radius : moon_radius;
+            const QRect disc(bodies.at(j).pixel - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1));
+            QVERIFY2(!place.intersects(disc), qPrintable(QStringLiteral("name %1 on disc %2").arg(i).arg(j)));
+            if (j != i && bodies.at(j).planet)
+                QVERIFY2(!place.intersects(places.at(j)), qPrintable(QStringLiteral("names %1 and %2").arg(i).arg(j)));
+        }
+    }
+    const QRect first = places.at(moon.x() >= 0 ? 1 : 0);
+    const QPoint centre = planets.first();
+    if (first_side == QLatin1String("above right"))
+        QVERIFY(first.left() > centre.x() && first.bottom() < centre.y());
+    else if (first_side == QLatin1String("left"))
+        QVERIFY(first.right() < centre.x());
+    else if (first_side == QLatin1String("below"))
+        QVERIFY(first.top() > centre.y());
 }
 
 QTEST_MAIN(TestSky)
