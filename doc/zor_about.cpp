@@ -16,6 +16,7 @@ ZOR_about::ZOR_about(QWidget *parent) : QTextEdit(parent), ui(new Ui::ZOR_about)
 {
     ui->setupUi(this);
     setReadOnly(true);
+    hide_on_escape(this);
 }
 
 ZOR_about::~ZOR_about()
@@ -89,6 +90,7 @@ void ZOR_about::resizeEvent(QResizeEvent *event)
     // The scroll area also hands its viewport's resizes to this handler: the
     // buttons belong to the window, so they follow the window's own size.
     place_at_bottom_centre(ui->Close, size());
+    setViewportMargins(0, 0, 0, bottom_button_room(ui->Close));
     QTextEdit::resizeEvent(event);
 }
 

@@ -10,12 +10,15 @@
 #include <QTextCodec>
 #include <QTextDocument>
 
+#include <algorithm>
+
 ZOR_help::ZOR_help(QWidget *parent) : QTextBrowser(parent), ui(new Ui::ZOR_help)
 {
     ui->setupUi(this);
     doc = new QTextDocument(this);
     setDocument(doc);
     codec = QTextCodec::codecForName("UTF-8");
+    hide_on_escape(this);
 }
 
 ZOR_help::~ZOR_help()
@@ -61,7 +64,9 @@ void ZOR_help::resizeEvent(QResizeEvent *event)
     // buttons belong to the window, so they follow the window's own size.
     const QSize size = this->size();
     place_at_bottom_centre(ui->Close, size);
+    grow_to_text(ui->Begin);
     ui->Begin->move(ui->Close->x() - ui->Begin->width(), size.height() - ui->Begin->height() - 2);
+    setViewportMargins(0, 0, 0, std::max(bottom_button_room(ui->Close), bottom_button_room(ui->Begin)));
     QTextBrowser::resizeEvent(event);
 }
 

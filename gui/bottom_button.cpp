@@ -1,8 +1,26 @@
 #include "gui/bottom_button.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QWidget>
+
+void grow_to_text(QWidget *button)
+{
+    button->resize(button->size().expandedTo(button->sizeHint()));
+}
 
 void place_at_bottom_centre(QWidget *button, const QSize &window_size)
 {
+    grow_to_text(button);
     button->move((window_size.width() - button->width()) / 2, window_size.height() - button->height() - 2);
+}
+
+int bottom_button_room(const QWidget *button)
+{
+    return button->size().expandedTo(button->sizeHint()).height() + 4;
+}
+
+void hide_on_escape(QWidget *window)
+{
+    new QShortcut(QKeySequence(Qt::Key_Escape), window, window, &QWidget::hide);
 }

@@ -33,9 +33,22 @@ void place_on_screen(QWidget *window)
         window->move(place);
 }
 
+void keep_title_bar_on_screen(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const int top = screen->availableGeometry().top();
+    const QRect frame = window->frameGeometry();
+    if (frame.top() < top)
+        window->move(frame.left(), top);
+}
+
 bool ZOR_screen_keeper::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show)
         place_on_screen(static_cast<QWidget *>(watched));
+    else if (event->type() == QEvent::Move)
+        keep_title_bar_on_screen(static_cast<QWidget *>(watched));
     return QObject::eventFilter(watched, event);
 }

@@ -33,6 +33,7 @@ private slots:
     void windows_placed();
     void position_on_screen_data();
     void position_on_screen();
+    void title_bar_kept_on_screen();
     void add_object_data();
     void add_object();
     void insert_object_rows();
@@ -152,6 +153,27 @@ void TestMenuCommands::position_on_screen()
     QFETCH(QRect, available);
     QFETCH(QPoint, placed);
     QCOMPARE(::position_on_screen(frame, available), placed);
+}
+
+// However a watched window comes to stand above the screen (a frame known
+// only after it was placed), it comes down to the screen's top; pushed
+// beside or below the screen it stays.
+void TestMenuCommands::title_bar_kept_on_screen()
+{
+    QWidget window;
+    ZOR_screen_keeper keeper;
+    keeper.watch(&window);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    window.move(available.left() + 40, available.top() - 30);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(available.left() + 40, available.top()));
+    window.move(available.left() - 100, available.bottom() - 50);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.frameGeometry().top(), available.bottom() - 50);
+    QVERIFY(window.frameGeometry().left() < available.left());
 }
 
 void TestMenuCommands::add_object_data()

@@ -27,6 +27,8 @@ private slots:
     void help_close_hides();
 
     void about_form_and_text();
+    void escape_closes_data();
+    void escape_closes();
     void about_box_width_follows_window_at_build();
     void about_keeps_one_document();
 
@@ -74,23 +76,29 @@ void TestHelpAbout::help_form()
 void TestHelpAbout::help_buttons_follow_size_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("close");
-    QTest::addColumn<QPoint>("begin");
-    QTest::newRow("form size") << QSize(566, 436) << QPoint(252, 408) << QPoint(221, 408);
-    QTest::newRow("400 x 300") << QSize(400, 300) << QPoint(169, 272) << QPoint(138, 272);
+    QTest::newRow("form size") << QSize(566, 436);
+    QTest::newRow("400 x 300") << QSize(400, 300);
 }
 
+// "Close" centred 2 pixels above the bottom edge, "^" at its left; each at
+// least its form's size and as large as its text needs; the text of the
+// manual ends above them.
 void TestHelpAbout::help_buttons_follow_size()
 {
     QFETCH(QSize, size);
-    QFETCH(QPoint, close);
-    QFETCH(QPoint, begin);
     ZOR_help help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     help.resize(size);
-    QCOMPARE(help.findChild<QPushButton *>(QStringLiteral("Close"))->pos(), close);
-    QCOMPARE(help.findChild<QPushButton *>(QStringLiteral("Begin"))->pos(), begin);
+    auto *close = help.findChild<QPushButton *>(QStringLiteral("Close"));
+    auto *begin = help.findChild<QPushButton *>(QStringLiteral("Begin"));
+    QCOMPARE(close->pos(), QPoint((size.width() - close->width()) / 2, size.height() - close->height() - 2));
+    QCOMPARE(begin->pos(), QPoint(close->x() - begin->width(), size.height() - begin->height() - 2));
+    for (const QPushButton *button : {close, begin}) {
+        QVERIFY(button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height());
+        QVERIFY(button->width() >= (button == close ? 61 : 31) && button->height() >= 26);
+        QVERIFY2(help.viewport()->geometry().bottom() < button->y(), qPrintable(button->objectName()));
+    }
 }
 
 void TestHelpAbout::help_loads_utf8_and_scrolls_to_begin()
@@ -167,7 +175,10 @@ void TestHelpAbout::about_form_and_text()
     QCOMPARE(close->text(), QStringLiteral("Close"));
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QCOMPARE(close->pos(), QPoint(252, 366));
+    // Centred 2 pixels above the bottom edge, large enough for its text.
+    QCOMPARE(close->pos(), QPoint((565 - close->width()) / 2, 394 - close->height() - 2));
+    QVERIFY(close->width() >= close->sizeHint().width() && close->height() >= close->sizeHint().height());
+    QVERIFY(about.viewport()->geometry().bottom() < close->y());
 
     const QString text = about.toPlainText();
     QVERIFY(text.contains(QStringLiteral("ZOR_Obj_List")));
@@ -213,6 +224,26 @@ void TestHelpAbout::about_keeps_one_document()
     const QList<QTextDocument *> documents = about.findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first(), about.document());
+}
+
+void TestHelpAbout::escape_closes_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::newRow("manual") << false;
+    QTest::newRow("about") << true;
+}
+
+void TestHelpAbout::escape_closes()
+{
+    QFETCH(bool, about);
+    ZOR_help help;
+    ZOR_about about_window;
+    QWidget *window = about ? static_cast<QWidget *>(&about_window) : &help;
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(TestHelpAbout)
