@@ -16,6 +16,9 @@ ZOR_about::ZOR_about(QWidget *parent) : QTextEdit(parent), ui(new Ui::ZOR_about)
 {
     ui->setupUi(this);
     setReadOnly(true);
+    // The box is as wide as the window: a horizontal scroll bar would only
+    // show the document's right margin, and cover the Close button.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     hide_on_escape(this);
 }
 

@@ -64,9 +64,8 @@ void ZOR_help::resizeEvent(QResizeEvent *event)
     // buttons belong to the window, so they follow the window's own size.
     const QSize size = this->size();
     place_at_bottom_centre(ui->Close, size);
-    grow_to_text(ui->Begin);
     ui->Begin->move(ui->Close->x() - ui->Begin->width(), size.height() - ui->Begin->height() - 2);
-    setViewportMargins(0, 0, 0, std::max(bottom_button_room(ui->Close), bottom_button_room(ui->Begin)));
+    setViewportMargins(0, 0, 0, std::max(bottom_button_room(ui->Close), ui->Begin->height() + 4));
     QTextBrowser::resizeEvent(event);
 }
 

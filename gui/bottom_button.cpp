@@ -4,14 +4,11 @@
 #include <QShortcut>
 #include <QWidget>
 
-void grow_to_text(QWidget *button)
-{
-    button->resize(button->size().expandedTo(button->sizeHint()));
-}
-
 void place_at_bottom_centre(QWidget *button, const QSize &window_size)
 {
-    grow_to_text(button);
+    button->resize(button->size().expandedTo(button->sizeHint()));
+    // Over the window's scroll bars, which would hide part of it.
+    button->raise();
     button->move((window_size.width() - button->width()) / 2, window_size.height() - button->height() - 2);
 }
 

@@ -8,9 +8,6 @@ class QWidget;
 // grown to its text first.
 void place_at_bottom_centre(QWidget *button, const QSize &window_size);
 
-// A button whose text needs more room than its form gives it grows to fit.
-void grow_to_text(QWidget *button);
-
 // The strip at the bottom of a text window that its bottom buttons need, so
 // that the text ends above them rather than under them.
 int bottom_button_room(const QWidget *button);

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 cmake --build "$root/build" --parallel "$(nproc)" --target zor_screenshots
 mkdir -p "$root/docs/screenshots"
-cd "$root/build/tests"
+cd "$root/build/bin"
 HOME=$(mktemp -d) LANG=C.UTF-8 LC_ALL=C.UTF-8 \
   xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" \
   ./zor_screenshots "$root/docs/screenshots" "$root/examples/bright_stars.lst"

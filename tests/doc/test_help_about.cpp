@@ -5,6 +5,7 @@
 #include "std_capture.h"
 #include "test_files.h"
 
+#include <QScrollBar>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -80,9 +81,9 @@ void TestHelpAbout::help_buttons_follow_size_data()
     QTest::newRow("400 x 300") << QSize(400, 300);
 }
 
-// "Close" centred 2 pixels above the bottom edge, "^" at its left; each at
-// least its form's size and as large as its text needs; the text of the
-// manual ends above them.
+// "Close" centred 2 pixels above the bottom edge, at least its form's size
+// and as large as its text needs, "^" at its left; the text of the manual
+// ends above them.
 void TestHelpAbout::help_buttons_follow_size()
 {
     QFETCH(QSize, size);
@@ -94,11 +95,11 @@ void TestHelpAbout::help_buttons_follow_size()
     auto *begin = help.findChild<QPushButton *>(QStringLiteral("Begin"));
     QCOMPARE(close->pos(), QPoint((size.width() - close->width()) / 2, size.height() - close->height() - 2));
     QCOMPARE(begin->pos(), QPoint(close->x() - begin->width(), size.height() - begin->height() - 2));
-    for (const QPushButton *button : {close, begin}) {
-        QVERIFY(button->width() >= button->sizeHint().width() && button->height() >= button->sizeHint().height());
-        QVERIFY(button->width() >= (button == close ? 61 : 31) && button->height() >= 26);
+    QVERIFY(close->width() >= close->sizeHint().width() && close->height() >= close->sizeHint().height());
+    QVERIFY(close->width() >= 61 && close->height() >= 26);
+    QCOMPARE(begin->size(), QSize(31, 26));
+    for (const QPushButton *button : {close, begin})
         QVERIFY2(help.viewport()->geometry().bottom() < button->y(), qPrintable(button->objectName()));
-    }
 }
 
 void TestHelpAbout::help_loads_utf8_and_scrolls_to_begin()
@@ -179,6 +180,7 @@ void TestHelpAbout::about_form_and_text()
     QCOMPARE(close->pos(), QPoint((565 - close->width()) / 2, 394 - close->height() - 2));
     QVERIFY(close->width() >= close->sizeHint().width() && close->height() >= close->sizeHint().height());
     QVERIFY(about.viewport()->geometry().bottom() < close->y());
+    QVERIFY(!about.horizontalScrollBar()->isVisible());
 
     const QString text = about.toPlainText();
     QVERIFY(text.contains(QStringLiteral("ZOR_Obj_List")));

@@ -153,6 +153,12 @@ int main(int argc, char *argv[])
     saved = saved && save(sky, folder, "sky_night_vision") && save(&window, folder, "main_window_night_vision")
             && save(tonight, folder, "tonight_window_night_vision");
     child_named<QAction>(&window, "actionNight_Vision")->trigger();
+    child_named<QAction>(&window, "actionAbout")->trigger();
+    saved = saved && save(top_level_named("ZOR_about"), folder, "about_window");
+    // Russian stands in for a system language without a translation.
+    child_named<QAction>(&window, "actionNatLang")->trigger();
+    saved = saved && save(tonight, folder, "tonight_window_russian") && save(&window, folder, "main_window_russian");
+    child_named<QAction>(&window, "actionNatLang")->trigger();
     simulator.stop();
     return saved ? 0 : 1;
 }
