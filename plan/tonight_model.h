@@ -1,9 +1,11 @@
 #pragma once
 
 #include "plan/tonight.h"
+#include "plan/tonight_table.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include <QFutureWatcher>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -14,31 +16,13 @@ class ZOR_object;
 // as soon as they are set, their courses as they arrive, the answers at the
 // model's now. The model sorts and filters itself: with keys taken once, a
 // long list sorts many times faster than by comparing its cells, and a new
-// filter is one layout change instead of a removal for every gap.
-class ZOR_tonight_model : public QAbstractTableModel
+// filter is one layout change instead of a removal for every gap. Moving on
+// to another instant (the minute tick) and sorting again run on a worker.
+class ZOR_tonight_model : public QAbstractTableModel, public ZOR_tonight_columns
 {
     Q_OBJECT
 
 public:
-    enum Column {
-        name_column,
-        ra_column,
-        decl_column,
-        z_now_column,
-        state_column,
-        enters_column,
-        leaves_column,
-        time_left_column,
-        culmination_column,
-        culmination_z_column,
-        dark_minutes_column,
-        moon_distance_column,
-        moon_lit_column,
-        column_count
-    };
-    // The order that is no column's: targets in the zone by least time left,
-    // then those entering it by entry time, then the rest in the list's order.
-    static constexpr int now_and_next = -1;
     // A number that sorts the column (times as instants); none while unknown.
     static constexpr int sort_role = Qt::UserRole + 1;
     // The row's ZOR_tonight_state, as an int.
@@ -50,6 +34,7 @@ public:
     static constexpr int leaving_soon_role = Qt::UserRole + 4;
 
     explicit ZOR_tonight_model(QObject *parent = nullptr);
+    ~ZOR_tonight_model() override;
 
     // A new list: every row again, no span or course known yet.
     void set_targets(const QVector<ZOR_tonight_target> &targets);
@@ -58,7 +43,10 @@ public:
     // Courses of targets first, first + 1, ... (first a multiple of
     // tonight_batch_rows); the order follows at the next refresh().
     void set_courses(int first, const QVector<ZOR_tonight_course> &courses);
-    // Answers at another instant of the span, from the courses already known.
+    // Answers at another instant of the span, from the courses already known,
+    // and the rows in their order again: worked out away from the window's
+    // thread, then taken at once; now_set() tells it. A change of the rows
+    // meanwhile drops the work.
     void set_now(double now);
     // Headers and words again, in the language now installed.
     void retranslate();
@@ -75,7 +63,6 @@ public:
     int line_of_row(int row) const;
     // -1 when the line is no target or is filtered out.
     int row_of_line(int line) const;
-    bool observable_in_dark(int row) const;
 
     // Rows in the order of a column's numbers (the name's text for names),
     // unknown last either way; now_and_next: that order.
@@ -92,10 +79,8 @@ public:
     struct Snapshot
     {
         QStringList headers;
-        QVector<ZOR_tonight_target> targets;
-        QVector<QVector<ZOR_tonight_course>> courses;   // by batch
-        QVector<QVector<ZOR_tonight_answer>> answers;   // by batch
-        QVector<int> rows;                              // row to target
+        ZOR_tonight_table table;
+        QVector<int> rows;   // row to target
     };
     Snapshot snapshot() const;
 
@@ -103,35 +88,39 @@ public:
     static QVector<ZOR_tonight_target> targets_of(const QList<ZOR_object *> &objects);
     static QString state_text(ZOR_tonight_state state);
 
-private:
-    int target_of(int row) const { return rows.at(row); }
-    std::optional<double> sort_key(int target, int column) const;
-    QVector<int> sorted_targets() const;
-    bool accepted(int target) const;
-    QString display_text(int target, int column) const;
-    // A target's course and answer, none until the course arrives.
-    const ZOR_tonight_course *course(int target) const;
-    const ZOR_tonight_answer &answer(int target) const;
+signals:
+    void now_set();
 
-    QVector<ZOR_tonight_target> targets;
-    // In batches of tonight_batch_rows rows, each empty until it arrives: a
-    // long list costs nothing before its courses come. Kept apart, so that a
-    // snapshot shares them.
-    QVector<QVector<ZOR_tonight_course>> courses;
-    QVector<QVector<ZOR_tonight_answer>> answers;
-    // Row to target, sorted and filtered, and back (-1: filtered out).
+private:
+    // What a worker hands back after moving on.
+    struct Moved
+    {
+        int generation = 0;
+        double now = 0;
+        QVector<QVector<ZOR_tonight_answer>> answers;
+        int sort_column = now_and_next;
+        bool descending = false;
+        QVector<int> order;
+    };
+    int target_of(int row) const { return rows.at(row); }
+    // The rows again from the sorted targets, as one layout change.
+    void show_rows(const QVector<int> &new_order);
+    void take_moved();
+    QString display_text(int target, int column) const;
+
+    ZOR_tonight_table table;
+    // Targets sorted, then row to target (filtered) and back (-1: filtered out).
+    QVector<int> order;
     QVector<int> rows;
     QVector<int> row_of_target;
     int sort_column = now_and_next;
     Qt::SortOrder sort_order = Qt::AscendingOrder;
-    bool dark_only = false;
-    QString search;
+    ZOR_tonight_filter filter;
     ZOR_tonight_span shared;
     double current = 0;
     int computed = 0;
+    // Counts changes of the rows' data: a worker's result of an older one is dropped.
+    int generation = 0;
+    QFutureWatcher<Moved> moving;
+    std::optional<double> wanted_now;   // asked for while a move was under way
 };
-
-// The text a CSV file holds for a cell (the export role), from the data a
-// snapshot carries; safe on any thread.
-QString tonight_export_text(const ZOR_tonight_target &target, const ZOR_tonight_course *course,
-                            const ZOR_tonight_answer *answer, int column);

@@ -116,6 +116,7 @@ ZOR_tonight::ZOR_tonight(QWidget *parent, const ZOR_target_list *targets, ZOR_li
     connect(targets, &ZOR_target_list::reset, this, &ZOR_tonight::list_changed);
     connect(targets, &ZOR_target_list::selection_changed, this, &ZOR_tonight::follow_selection);
     connect(computation, &ZOR_tonight_computation::span_ready, model, &ZOR_tonight_model::set_span);
+    connect(model, &ZOR_tonight_model::now_set, this, &ZOR_tonight::follow_selection);
     connect(computation, &ZOR_tonight_computation::courses_ready, this, &ZOR_tonight::courses_arrived);
     connect(computation, &ZOR_tonight_computation::finished, this, &ZOR_tonight::computation_finished);
     connect(ui->dark_only_box, &QCheckBox::toggled, model, &ZOR_tonight_model::set_dark_only);
@@ -342,9 +343,8 @@ void ZOR_tonight::minute_tick()
         recompute();
         return;
     }
+    // The rows follow once the model has moved on.
     model->set_now(now);
-    model->refresh();
-    follow_selection();
 }
 
 void ZOR_tonight::row_chosen()

@@ -76,6 +76,14 @@ QVector<ZOR_tonight_course> courses_of(const QVector<ZOR_tonight_target> &target
     return courses;
 }
 
+// Moves the model on to another instant and waits until it has.
+bool moved_on(ZOR_tonight_model &model, double now)
+{
+    QSignalSpy set(&model, &ZOR_tonight_model::now_set);
+    model.set_now(now);
+    return set.wait(30000);
+}
+
 // A model with the five targets computed on this thread.
 void fill(ZOR_tonight_model &model, const QVector<ZOR_tonight_target> &targets)
 {
@@ -85,7 +93,6 @@ void fill(ZOR_tonight_model &model, const QVector<ZOR_tonight_target> &targets)
     const QVector<ZOR_tonight_course> courses = courses_of(targets, span);
     for (int first = 0; first < courses.size(); first += tonight_batch_rows)
         model.set_courses(first, courses.mid(first, tonight_batch_rows));
-    model.set_now(now_instant);
     model.refresh();
 }
 
@@ -119,6 +126,7 @@ private slots:
     void times_say_when();
     void filter_and_search();
     void minute_tick_moves_the_answers();
+    void moving_on_left_behind_by_new_rows();
     void csv_fields_data();
     void csv_fields();
     void csv_of_the_table_as_shown();
@@ -337,7 +345,7 @@ void TestTonight::leaving_soon()
     fill(model, five_targets());
     const int row = model.row_of_line(0);
     const double exit = model.index(row, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::sort_role).toDouble();
-    model.set_now(exit - seconds_before_exit);
+    QVERIFY(moved_on(model, exit - seconds_before_exit));
     for (int column = 0; column < ZOR_tonight_model::column_count; ++column)
         QCOMPARE(model.index(model.row_of_line(0), column).data(ZOR_tonight_model::leaving_soon_role).toBool(), warned);
     // A target that never leaves is never warned of.
@@ -421,17 +429,36 @@ void TestTonight::minute_tick_moves_the_answers()
 {
     ZOR_tonight_model model;
     fill(model, five_targets());
-    const QModelIndex z_now = model.index(0, ZOR_tonight_model::z_now_column);
-    const QModelIndex left = model.index(0, ZOR_tonight_model::time_left_column);
+    // The setting target, line 0, followed as the rows move.
+    const QPersistentModelIndex z_now = model.index(model.row_of_line(0), ZOR_tonight_model::z_now_column);
+    const QPersistentModelIndex left = model.index(model.row_of_line(0), ZOR_tonight_model::time_left_column);
     const double z_before = z_now.data(ZOR_tonight_model::sort_role).toDouble();
     const double left_before = left.data(ZOR_tonight_model::sort_role).toDouble();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.set_now(now_instant + 600);
+    QVERIFY(moved_on(model, now_instant + 600));
     QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.now(), now_instant + 600);
     QCOMPARE(model.span().from, now_instant);
     // The setting target sinks: Z grows, ten minutes less are left.
     QVERIFY(z_now.data(ZOR_tonight_model::sort_role).toDouble() > z_before);
     QVERIFY(std::fabs(left.data(ZOR_tonight_model::sort_role).toDouble() - (left_before - 600)) < 1);
+}
+
+// The rows changed while the worker moved on: its answers are for rows that
+// are gone, and are dropped; a later move lands.
+void TestTonight::moving_on_left_behind_by_new_rows()
+{
+    ZOR_tonight_model model;
+    fill(model, five_targets());
+    QSignalSpy set(&model, &ZOR_tonight_model::now_set);
+    model.set_now(now_instant + 600);
+    fill(model, five_targets().mid(0, 2));
+    QCOMPARE(model.rowCount(), 2);
+    // The dropped move's worker has finished by the time a new one is taken.
+    QVERIFY(moved_on(model, now_instant + 1200));
+    QCOMPARE(model.now(), now_instant + 1200);
+    QCOMPARE(set.size(), 1);
+    QCOMPARE(model.rowCount(), 2);
 }
 
 void TestTonight::csv_fields_data()
