@@ -1,6 +1,7 @@
 #include "plan/tonight_model.h"
 
 #include "astro/zor_object.h"
+#include "base/returned_memory.h"
 #include "plan/plan_texts.h"
 
 #include <QDateTime>
@@ -61,6 +62,8 @@ QString ZOR_tonight_model::state_text(ZOR_tonight_state state)
 void ZOR_tonight_model::set_targets(const QVector<ZOR_tonight_target> &targets)
 {
     ++generation;
+    if (moving_stale)
+        *moving_stale = true;
     beginResetModel();
     // A million courses take a tenth of a second to free: a worker does it.
     QtConcurrent::run([old = std::move(table)] {});
@@ -118,8 +121,12 @@ void ZOR_tonight_model::set_now(double now)
     moved.now = now;
     moved.sort_column = sort_column;
     moved.descending = sort_order == Qt::DescendingOrder;
-    moving.setFuture(QtConcurrent::run([moved, moved_table, span]() mutable {
-        moved_table.answer_at(span, moved.now);
+    moving_stale = std::make_shared<std::atomic<bool>>(false);
+    moving.setFuture(QtConcurrent::run([moved, moved_table, span, stale = moving_stale]() mutable {
+        // The answers live on in the table: their heap is given back after a clear.
+        mark_worker_heap();
+        if (!moved_table.answer_at(span, moved.now, *stale))
+            return moved;
         moved.order = moved_table.sorted(moved.sort_column, moved.descending);
         moved.answers = moved_table.answers;
         return moved;
@@ -128,7 +135,12 @@ void ZOR_tonight_model::set_now(double now)
 
 void ZOR_tonight_model::take_moved()
 {
+    // The empty future set below finishes too, without a result.
+    if (!moving.future().isResultReadyAt(0))
+        return;
     const Moved moved = moving.result();
+    // The finished future would keep its result, a table's worth of answers.
+    moving.setFuture(QFuture<Moved>());
     if (moved.generation == generation) {
         current = moved.now;
         table.answers = moved.answers;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 
 class ZOR_object;
@@ -122,5 +123,8 @@ private:
     // Counts changes of the rows' data: a worker's result of an older one is dropped.
     int generation = 0;
     QFutureWatcher<Moved> moving;
+    // Set when the rows change under a move: its worker stops early and lets
+    // go of its copy of the old rows.
+    std::shared_ptr<std::atomic<bool>> moving_stale;
     std::optional<double> wanted_now;   // asked for while a move was under way
 };

@@ -94,15 +94,18 @@ const ZOR_tonight_answer *ZOR_tonight_table::answer(int target) const
     return at < batch.size() ? &batch.at(at) : nullptr;
 }
 
-void ZOR_tonight_table::answer_at(const ZOR_tonight_span &span, double now)
+bool ZOR_tonight_table::answer_at(const ZOR_tonight_span &span, double now, const std::atomic<bool> &stop)
 {
     for (int batch = 0; batch < courses.size(); ++batch) {
+        if (stop)
+            return false;
         const QVector<ZOR_tonight_course> &batch_courses = courses.at(batch);
         QVector<ZOR_tonight_answer> &batch_answers = answers[batch];
         batch_answers.resize(batch_courses.size());
         for (int i = 0; i < batch_courses.size(); ++i)
             batch_answers[i] = tonight_answer(batch_courses.at(i), span, now);
     }
+    return true;
 }
 
 std::optional<double> ZOR_tonight_table::sort_key(int target, int column) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <optional>
 
 // The Tonight table's columns.
@@ -55,8 +56,9 @@ struct ZOR_tonight_table
     // None until the target's course arrives.
     const ZOR_tonight_course *course(int target) const;
     const ZOR_tonight_answer *answer(int target) const;
-    // Every arrived course's answers at another instant of the span.
-    void answer_at(const ZOR_tonight_span &span, double now);
+    // Every arrived course's answers at another instant of the span; false
+    // when `stop` was set before all were answered.
+    bool answer_at(const ZOR_tonight_span &span, double now, const std::atomic<bool> &stop);
     // A number that sorts the column (times as instants); none while unknown.
     std::optional<double> sort_key(int target, int column) const;
     // The targets in the order of a column (the name's text for names),
