@@ -147,7 +147,8 @@ void ZOR_tonight_model::take_moved()
         // Sorted by another column meanwhile: sorted again here, once.
         const bool same_order =
             moved.sort_column == sort_column && moved.descending == (sort_order == Qt::DescendingOrder);
-        show_rows(same_order ? moved.order : table.sorted(sort_column, sort_order == Qt::DescendingOrder));
+        order = same_order ? moved.order : table.sorted(sort_column, sort_order == Qt::DescendingOrder);
+        show_rows(order);
         if (!rows.isEmpty())
             emit dataChanged(index(0, z_now_column), index(rows.size() - 1, column_count - 1));
     }
@@ -174,8 +175,12 @@ void ZOR_tonight_model::set_dark_only(bool on)
 
 void ZOR_tonight_model::set_search(const QString &text)
 {
-    filter.search = text.trimmed();
-    show_rows(order);
+    const QString search = text.trimmed();
+    // A longer search keeps only rows the shorter one kept: typing a name
+    // letter by letter looks at fewer and fewer rows.
+    const bool narrower = search.contains(filter.search, Qt::CaseInsensitive);
+    filter.search = search;
+    show_rows(narrower ? rows : order);
 }
 
 int ZOR_tonight_model::line_of_row(int row) const
@@ -203,10 +208,11 @@ void ZOR_tonight_model::sort(int column, Qt::SortOrder new_order)
 
 void ZOR_tonight_model::refresh()
 {
-    show_rows(table.sorted(sort_column, sort_order == Qt::DescendingOrder));
+    order = table.sorted(sort_column, sort_order == Qt::DescendingOrder);
+    show_rows(order);
 }
 
-void ZOR_tonight_model::show_rows(const QVector<int> &new_order)
+void ZOR_tonight_model::show_rows(QVector<int> candidates)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
@@ -215,11 +221,17 @@ void ZOR_tonight_model::show_rows(const QVector<int> &new_order)
     for (const QModelIndex &index : before)
         targets_before << target_of(index.row());
 
-    order = new_order;
+    // The filter in the targets' own order, which is their texts' order in
+    // memory too: several times faster than in the sorted order.
+    QVector<bool> accepted(table.targets.size());
+    for (int target : qAsConst(candidates))
+        accepted[target] = true;
+    for (int target = 0; target < accepted.size(); ++target)
+        accepted[target] = accepted.at(target) && table.accepts(target, filter);
     rows.clear();
     row_of_target.fill(-1, table.targets.size());
-    for (int target : qAsConst(order)) {
-        if (!table.accepts(target, filter))
+    for (int target : qAsConst(candidates)) {
+        if (!accepted.at(target))
             continue;
         row_of_target[target] = rows.size();
         rows << target;

@@ -104,8 +104,9 @@ private:
         QVector<int> order;
     };
     int target_of(int row) const { return rows.at(row); }
-    // The rows again from the sorted targets, as one layout change.
-    void show_rows(const QVector<int> &new_order);
+    // The rows again: those of the candidates (in order) that pass the
+    // filter, as one layout change.
+    void show_rows(QVector<int> candidates);
     void take_moved();
     QString display_text(int target, int column) const;
 

@@ -420,6 +420,14 @@ void TestTonight::filter_and_search()
              QStringList({QStringLiteral("Hour 12"), QStringLiteral("Hour 15"), QStringLiteral("Hour 18")}));
     // A line filtered out has no row.
     QCOMPARE(model.row_of_line(0), -1);
+    // Typed on, then back: a longer text looks only at the rows shown, a
+    // shorter one at all of them again.
+    model.set_search(QStringLiteral("hour 15"));
+    QCOMPARE(column_texts(model, ZOR_tonight_model::name_column), QStringList({QStringLiteral("Hour 15")}));
+    model.set_search(QStringLiteral("hour"));
+    // Eight "Hour …" and "Rising within the hour".
+    QCOMPARE(model.rowCount(), 9);
+    QCOMPARE(column_texts(model, ZOR_tonight_model::name_column).first(), QStringLiteral("Hour 0"));
     model.set_search(QString());
     QCOMPARE(model.rowCount(), targets.size());
 }
