@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the program need; with
 # --package also those that make the Debian package; with --screenshots the
-# virtual X display the screenshots are made on; with --tests also
+# virtual X display the screenshots are made on; with --catalogue npm, which
+# fetches the sky catalogue's data package; with --tests also
 # those of the checked builds (clang, its sanitizer and fuzzer runtimes, the
 # symbolizer for readable reports) and of the package's checks.
 # Quick when everything is already there: apt is only asked for what is missing.
@@ -19,6 +20,7 @@ package_tools=(dpkg-dev file)
 case "${1:-}" in
   --package) packages+=("${package_tools[@]}") ;;
   --screenshots) packages+=(xvfb xauth) ;;
+  --catalogue) packages+=(npm) ;;
   # The tests also build the package and check it.
   --tests) packages+=(clang libclang-rt-14-dev llvm "${package_tools[@]}" lintian desktop-file-utils appstream) ;;
 esac
