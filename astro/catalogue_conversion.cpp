@@ -138,10 +138,22 @@ QByteArray converted_catalogue(const ZOR_catalogue_sources &sources, QString *er
     const auto deep_sky = star_names ? json_of(sources.deep_sky, "dsos.20.json", error) : std::nullopt;
     const auto deep_sky_names = deep_sky ? json_of(sources.deep_sky_names, "dsonames.json", error) : std::nullopt;
     const auto messier = deep_sky_names ? json_of(sources.messier, "messier.json", error) : std::nullopt;
-    if (!messier)
+    const auto constellations =
+        messier ? json_of(sources.constellations, "constellations.json", error) : std::nullopt;
+    if (!constellations)
         return QByteArray();
 
     QStringList lines{QLatin1String(catalogue_header)};
+    QMap<QString, QString> genitives;
+    for (const QJsonValue &value : constellations->object().value(QStringLiteral("features")).toArray()) {
+        const QJsonObject properties = value.toObject().value(QStringLiteral("properties")).toObject();
+        const QString abbreviation = field(properties, "desig");
+        const QString genitive = field(properties, "gen");
+        if (!abbreviation.isEmpty() && !genitive.isEmpty())
+            genitives.insert(abbreviation, genitive);
+    }
+    for (auto at = genitives.cbegin(); at != genitives.cend(); ++at)
+        lines << QStringLiteral("=\t%1\t%2").arg(at.value(), at.key());
 
     // Every star to magnitude 8, and every star the name table knows.
     const QMap<QString, Feature> bright_stars = features_of(*bright);

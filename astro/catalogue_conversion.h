@@ -5,8 +5,9 @@
 
 // The built-in sky catalogue made from the data files of the d3-celestial
 // package (GeoJSON and name tables; see data/catalogue/SOURCE.md): one text
-// file, UTF-8, a header line, then one object per line, fields separated by
-// tabs:
+// file, UTF-8, a header line; then each constellation's Latin genitive, a
+// line "=", genitive, abbreviation ("=\tLyrae\tLyr"), so that "alpha Lyrae"
+// finds "alf Lyr"; then one object per line, fields separated by tabs:
 //   kind        "*" for a star, else the package's deep-sky type (gc, oc, s, pn, …)
 //   R.A., Decl. J2000, degrees, 5 decimals
 //   magnitude   2 decimals; empty when unknown
@@ -26,6 +27,7 @@ struct ZOR_catalogue_sources
     QByteArray deep_sky;       // dsos.20.json
     QByteArray deep_sky_names; // dsonames.json
     QByteArray messier;        // messier.json
+    QByteArray constellations; // constellations.json
 };
 
 // The catalogue's text; empty, with `error` saying which file and why, when a

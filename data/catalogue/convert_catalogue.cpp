@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
     const QString folder = arguments.at(1);
     const ZOR_catalogue_sources sources{contents(folder, "stars.8.json"),  contents(folder, "stars.14.json"),
                                         contents(folder, "starnames.json"), contents(folder, "dsos.20.json"),
-                                        contents(folder, "dsonames.json"),  contents(folder, "messier.json")};
+                                        contents(folder, "dsonames.json"),  contents(folder, "messier.json"),
+                                        contents(folder, "constellations.json")};
     QString error;
     const QByteArray catalogue = converted_catalogue(sources, &error);
     if (catalogue.isEmpty()) {

@@ -32,6 +32,9 @@ ZOR_catalogue_sources fixture()
     sources.messier = R"({"type":"FeatureCollection","features":[
         {"type":"Feature","id":"M31","properties":{"name":"M31","desig":"NGC 224","alt":"Andromeda","type":"s","mag":3.4},"geometry":{"type":"Point","coordinates":[10.6751,41.2667]}},
         {"type":"Feature","id":"M45","properties":{"name":"M45","desig":"","alt":"Pleiades","type":"oc","mag":1.6},"geometry":{"type":"Point","coordinates":[56.75,24.1167]}}]})";
+    sources.constellations = R"({"type":"FeatureCollection","features":[
+        {"type":"Feature","id":"Lyr","properties":{"name":"Lyra","desig":"Lyr","gen":"Lyrae"}},
+        {"type":"Feature","id":"Cen","properties":{"name":"Centaurus","desig":"Cen","gen":"Centauri"}}]})";
     return sources;
 }
 
@@ -57,6 +60,9 @@ void TestCatalogueConversion::records_of_a_small_fixture()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QStringList expected = {
         QLatin1String(catalogue_header),
+        // The genitives by abbreviation.
+        "=\tCentauri\tCen",
+        "=\tLyrae\tLyr",
         // In Hipparcos order; R.A. from the package's longitude, 0 to 360.
         "*\t0.00500\t38.85930\t6.61\tHIP 3\t\t",
         // Beyond magnitude 8, but named.
@@ -89,6 +95,7 @@ void TestCatalogueConversion::damaged_source_data()
     QTest::newRow("stars") << 0 << "stars.8.json";
     QTest::newRow("names") << 2 << "starnames.json";
     QTest::newRow("Messier") << 5 << "messier.json";
+    QTest::newRow("constellations") << 6 << "constellations.json";
 }
 
 // A file that is not JSON names itself; nothing is made.
@@ -98,7 +105,8 @@ void TestCatalogueConversion::damaged_source()
     QFETCH(QString, file);
     ZOR_catalogue_sources sources = fixture();
     QByteArray *files[] = {&sources.bright_stars, &sources.all_stars,      &sources.star_names,
-                           &sources.deep_sky,     &sources.deep_sky_names, &sources.messier};
+                           &sources.deep_sky,     &sources.deep_sky_names, &sources.messier,
+                           &sources.constellations};
     files[damaged]->chop(files[damaged]->size() / 2);
     QString error;
     QVERIFY(converted_catalogue(sources, &error).isEmpty());
