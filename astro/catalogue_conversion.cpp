@@ -1,5 +1,7 @@
 #include "astro/catalogue_conversion.h"
 
+#include "astro/sky_catalogue.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,24 +113,6 @@ QString messier_designation(const QString &id)
 }
 
 } // namespace
-
-QString bayer_abbreviation(const QString &greek)
-{
-    static const QString letters = QStringLiteral("αβγδεζηθικλμνξοπρστυφχψω");
-    static const char *const latin[] = {"alf", "bet", "gam", "del", "eps", "zet", "eta", "tet",
-                                        "iot", "kap", "lam", "mu",  "nu",  "ksi", "omi", "pi",
-                                        "rho", "sig", "tau", "ups", "phi", "chi", "psi", "ome"};
-    if (greek.isEmpty())
-        return QString();
-    const int letter = letters.indexOf(greek.at(0));
-    const QString rest = greek.mid(1);
-    bool digits = true;
-    for (const QChar c : rest)
-        digits = digits && c.isDigit();
-    if (letter < 0 || !digits)
-        return QString();
-    return QLatin1String(latin[letter]) + rest;
-}
 
 QByteArray converted_catalogue(const ZOR_catalogue_sources &sources, QString *error)
 {

@@ -34,6 +34,3 @@ struct ZOR_catalogue_sources
 // source is not what the package holds.
 QByteArray converted_catalogue(const ZOR_catalogue_sources &sources, QString *error);
 
-// A Bayer letter as the package writes it ("α", "α1") in the usual Latin
-// abbreviation ("alf", "alf1"); empty for anything else.
-QString bayer_abbreviation(const QString &greek);

@@ -1,4 +1,5 @@
 #include "astro/catalogue_conversion.h"
+#include "astro/sky_catalogue.h"
 
 #include <QtTest>
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+// One object of the sky catalogue, its fields as the file gives them.
+struct ZOR_catalogue_object
+{
+    QString kind;                // "*" for a star, else the deep-sky type
+    double ra_degrees = 0;       // J2000
+    double decl_degrees = 0;
+    std::optional<double> magnitude;
+    QStringList designations;    // "HIP 91262", "alf Lyr", "NGC 224", "M 31", …
+    QStringList names;           // English
+    QStringList russian_names;
+};
+
+// The built-in sky catalogue (layout: astro/catalogue_conversion.h), kept as
+// the file's text with a small index: each object's place, magnitude and
+// line, and every designation and name as a search key.
+class ZOR_sky_catalogue
+{
+public:
+    // None, with `error` saying why, when the bytes are no catalogue: empty,
+    // another header, or a line whose fields are wrong.
+    static std::optional<ZOR_sky_catalogue> parsed(const QByteArray &bytes, QString *error);
+    static std::optional<ZOR_sky_catalogue> read(const QString &path, QString *error);
+
+    int size() const { return entries.size(); }
+    ZOR_catalogue_object object(int index) const;
+
+    // The objects a typed name means, best first: an exact designation, then
+    // an exact name, then designations and names that begin with it; the
+    // brighter first among equals. Case, blanks and punctuation do not
+    // count; Greek letters and their names, and the constellations' Latin
+    // genitives, may stand for the usual abbreviations ("α Lyr", "alpha
+    // Lyrae" for "alf Lyr").
+    QVector<int> find(const QString &typed, int limit = 20) const;
+
+    // Stars between two magnitudes within radius_degrees of a place (J2000
+    // degrees), nearest first, with their distance in degrees.
+    struct Near
+    {
+        int index;
+        double distance_degrees;
+    };
+    QVector<Near> stars_near(double ra_degrees, double decl_degrees, double radius_degrees, double brightest,
+                             double faintest) const;
+
+    // A text as a search key: lower case, letters and digits only, Greek
+    // letters and names and the genitives it knows as abbreviations.
+    QByteArray search_key(const QString &text) const;
+
+private:
+    struct Entry
+    {
+        float ra_degrees;
+        float decl_degrees;
+        float magnitude;   // NaN: unknown
+        int line_start;    // in text
+        bool star;
+    };
+    struct Key
+    {
+        int start;         // in key_text
+        int length;
+        int object;
+        bool designation;
+    };
+    QString text;          // the file, decoded
+    QVector<Entry> entries;
+    QByteArray key_text;
+    QVector<Key> keys;     // sorted by their text
+    QHash<QString, QString> genitives;   // "lyrae" → "lyr"
+};
+
+// A Bayer letter as the package writes it ("α", "α1") in the usual Latin
+// abbreviation ("alf", "alf1"); empty for anything else.
+QString bayer_abbreviation(const QString &greek);
