@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -20,22 +21,47 @@ const char *const greek_names[] = {"alpha", "beta", "gamma", "delta", "epsilon",
 // No name that people type is longer.
 constexpr int longest_query = 200;
 
-// The fields of one line, split at tabs.
-QVector<QStringView> fields_of(QStringView line)
+// The fields of one line of the file, split at tabs; views into its bytes.
+QVector<std::string_view> fields_of(std::string_view line)
 {
-    QVector<QStringView> fields;
-    int start = 0;
-    for (int i = 0; i <= line.size(); ++i)
-        if (i == line.size() || line.at(i) == QLatin1Char('\t')) {
-            fields << line.mid(start, i - start);
+    QVector<std::string_view> fields;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i)
+        if (i == line.size() || line[i] == '\t') {
+            fields << line.substr(start, i - start);
             start = i + 1;
         }
     return fields;
 }
 
-QStringList list_of(QStringView field)
+QString text_of(std::string_view bytes)
 {
-    return field.isEmpty() ? QStringList() : field.toString().split(QLatin1Char('|'));
+    return QString::fromUtf8(bytes.data(), int(bytes.size()));
+}
+
+QStringList list_of(std::string_view field)
+{
+    return field.empty() ? QStringList() : text_of(field).split(QLatin1Char('|'));
+}
+
+// Each of the "|"-separated parts of a field.
+template<typename Each> void for_each_part(std::string_view field, const Each &each)
+{
+    size_t start = 0;
+    while (start < field.size()) {
+        size_t end = field.find('|', start);
+        if (end == std::string_view::npos)
+            end = field.size();
+        each(field.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::optional<double> number_of(std::string_view field)
+{
+    bool ok = false;
+    const double value = QByteArray::fromRawData(field.data(), int(field.size())).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 double radians(double degrees)
@@ -56,35 +82,34 @@ QString bayer_abbreviation(const QString &greek)
     return QLatin1String(greek_abbreviations[letter]) + rest;
 }
 
+ZOR_sky_catalogue::ZOR_sky_catalogue()
+{
+    for (int i = 0; i < 24; ++i)
+        abbreviations.insert(QLatin1String(greek_names[i]), QLatin1String(greek_abbreviations[i]));
+}
+
 QByteArray ZOR_sky_catalogue::search_key(const QString &text) const
 {
     if (text.size() > longest_query)
         return QByteArray();
-    // Words of letters or of digits; each word of letters may stand for an abbreviation.
+    // Words of letters or of digits; a word of letters may stand for an abbreviation.
     QString key;
     QString word;
     const auto end_word = [&] {
-        const QString folded = word.toCaseFolded();
-        word.clear();
-        const QString genitive = genitives.value(folded);
-        if (!genitive.isEmpty()) {
-            key += genitive;
+        if (word.isEmpty())
             return;
-        }
-        for (int i = 0; i < 24; ++i)
-            if (folded == QLatin1String(greek_names[i])) {
-                key += QLatin1String(greek_abbreviations[i]);
-                return;
-            }
-        key += folded;
+        const auto abbreviation = abbreviations.constFind(word);
+        key += abbreviation == abbreviations.constEnd() ? word : *abbreviation;
+        word.clear();
     };
     for (const QChar c : text) {
-        const int greek = greek_letters.indexOf(c.toLower());
+        const QChar folded = c.toCaseFolded();
+        const int greek = greek_letters.indexOf(folded);
         if (greek >= 0) {
             end_word();
             key += QLatin1String(greek_abbreviations[greek]);
         } else if (c.isLetter()) {
-            word += c;
+            word += folded;
         } else {
             end_word();
             if (c.isDigit())
@@ -110,68 +135,62 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::read(const QString &path, QS
 
 std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &bytes, QString *error)
 {
-    ZOR_sky_catalogue catalogue;
-    const QString whole = QString::fromUtf8(bytes);
-    if (!whole.startsWith(QLatin1String(catalogue_header) + QLatin1Char('\n'))) {
+    const QByteArray header = QByteArray(catalogue_header) + '\n';
+    if (!bytes.startsWith(header)) {
         *error = QStringLiteral("not a sky catalogue (line 1)");
         return std::nullopt;
     }
-    int start = 0;
-    int number = 0;
-    QVector<std::pair<QString, int>> searchable;   // text, object (negative: a name)
+    ZOR_sky_catalogue catalogue;
+    catalogue.text = bytes;
+    const std::string_view whole(bytes.constData(), size_t(bytes.size()));
+    const auto add_key = [&catalogue](std::string_view name, int object, bool designation) {
+        const QByteArray key = catalogue.search_key(text_of(name));
+        if (key.isEmpty())
+            return;
+        catalogue.keys.append({catalogue.key_text.size(), key.size(), object, designation});
+        catalogue.key_text += key;
+    };
+    size_t start = size_t(header.size());
+    int number = 1;
     while (start < whole.size()) {
-        int end = whole.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
+        size_t end = whole.find('\n', start);
+        if (end == std::string_view::npos)
             end = whole.size();
-        const QStringView line = QStringView(whole).mid(start, end - start);
-        ++number;
-        const int line_start = start;
+        const std::string_view line = whole.substr(start, end - start);
+        const int line_start = int(start);
         start = end + 1;
-        if (number == 1)
-            continue;
-        const QVector<QStringView> fields = fields_of(line);
-        if (fields.size() == 3 && fields.at(0) == QLatin1String("=")) {
-            catalogue.genitives.insert(fields.at(1).toString().toCaseFolded(), fields.at(2).toString().toCaseFolded());
+        ++number;
+        const QVector<std::string_view> fields = fields_of(line);
+        // The genitives come before the objects whose names they shorten.
+        if (fields.size() == 3 && fields.at(0) == "=") {
+            catalogue.abbreviations.insert(text_of(fields.at(1)).toCaseFolded(), text_of(fields.at(2)).toCaseFolded());
             continue;
         }
-        bool ra_ok = false;
-        bool decl_ok = false;
-        bool magnitude_ok = fields.size() == 7 && fields.at(3).isEmpty();
-        const double ra = fields.size() == 7 ? fields.at(1).toDouble(&ra_ok) : 0;
-        const double decl = fields.size() == 7 ? fields.at(2).toDouble(&decl_ok) : 0;
-        const double magnitude = magnitude_ok ? std::numeric_limits<double>::quiet_NaN()
-                                 : fields.size() == 7 ? fields.at(3).toDouble(&magnitude_ok) : 0;
-        if (!ra_ok || !decl_ok || !magnitude_ok || ra < 0 || ra >= 360 || std::fabs(decl) > 90 || fields.at(4).isEmpty()) {
+        const std::optional<double> ra = fields.size() == 7 ? number_of(fields.at(1)) : std::nullopt;
+        const std::optional<double> decl = fields.size() == 7 ? number_of(fields.at(2)) : std::nullopt;
+        const std::optional<double> magnitude = fields.size() == 7 ? number_of(fields.at(3)) : std::nullopt;
+        if (!ra || !decl || (!magnitude && !fields.at(3).empty()) || *ra < 0 || *ra >= 360 || std::fabs(*decl) > 90
+            || fields.at(4).empty()) {
             *error = QStringLiteral("damaged at line %1").arg(number);
             return std::nullopt;
         }
         const int object = catalogue.entries.size();
-        catalogue.entries.append({float(ra), float(decl), float(magnitude), line_start,
-                                  fields.at(0) == QLatin1String("*")});
-        for (const QString &designation : list_of(fields.at(4)))
-            searchable.append({designation, object});
+        catalogue.entries.append({float(*ra), float(*decl),
+                                  magnitude ? float(*magnitude) : std::numeric_limits<float>::quiet_NaN(), line_start,
+                                  fields.at(0) == "*"});
+        for_each_part(fields.at(4), [&](std::string_view part) { add_key(part, object, true); });
         for (int names = 5; names <= 6; ++names)
-            for (const QString &name : list_of(fields.at(names)))
-                searchable.append({name, -1 - object});
+            for_each_part(fields.at(names), [&](std::string_view part) { add_key(part, object, false); });
     }
     if (catalogue.entries.isEmpty()) {
         *error = QStringLiteral("no objects");
         return std::nullopt;
     }
-    catalogue.text = whole;
     catalogue.entries.squeeze();
-    catalogue.keys.reserve(searchable.size());
-    for (const auto &[name, object] : qAsConst(searchable)) {
-        const QByteArray key = catalogue.search_key(name);
-        if (key.isEmpty())
-            continue;
-        catalogue.keys.append({catalogue.key_text.size(), key.size(), object < 0 ? -1 - object : object, object >= 0});
-        catalogue.key_text += key;
-    }
-    const QByteArray &keys_text = catalogue.key_text;
-    std::sort(catalogue.keys.begin(), catalogue.keys.end(), [&keys_text](const Key &a, const Key &b) {
-        return QByteArray::fromRawData(keys_text.constData() + a.start, a.length)
-               < QByteArray::fromRawData(keys_text.constData() + b.start, b.length);
+    catalogue.keys.squeeze();
+    const char *keys_text = catalogue.key_text.constData();
+    std::sort(catalogue.keys.begin(), catalogue.keys.end(), [keys_text](const Key &a, const Key &b) {
+        return std::string_view(keys_text + a.start, size_t(a.length)) < std::string_view(keys_text + b.start, size_t(b.length));
     });
     return catalogue;
 }
@@ -179,16 +198,16 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
 ZOR_catalogue_object ZOR_sky_catalogue::object(int index) const
 {
     const Entry &entry = entries.at(index);
-    int end = text.indexOf(QLatin1Char('\n'), entry.line_start);
-    if (end < 0)
-        end = text.size();
-    const QVector<QStringView> fields = fields_of(QStringView(text).mid(entry.line_start, end - entry.line_start));
+    const std::string_view whole(text.constData(), size_t(text.size()));
+    size_t end = whole.find('\n', size_t(entry.line_start));
+    if (end == std::string_view::npos)
+        end = whole.size();
+    const QVector<std::string_view> fields = fields_of(whole.substr(size_t(entry.line_start), end - size_t(entry.line_start)));
     ZOR_catalogue_object object;
-    object.kind = fields.at(0).toString();
-    object.ra_degrees = fields.at(1).toDouble();
-    object.decl_degrees = fields.at(2).toDouble();
-    if (!fields.at(3).isEmpty())
-        object.magnitude = fields.at(3).toDouble();
+    object.kind = text_of(fields.at(0));
+    object.ra_degrees = number_of(fields.at(1)).value_or(0);
+    object.decl_degrees = number_of(fields.at(2)).value_or(0);
+    object.magnitude = number_of(fields.at(3));
     object.designations = list_of(fields.at(4));
     object.names = list_of(fields.at(5));
     object.russian_names = list_of(fields.at(6));
@@ -201,22 +220,26 @@ QVector<int> ZOR_sky_catalogue::find(const QString &typed, int limit) const
     if (wanted.isEmpty())
         return {};
     const auto key_of = [this](const Key &key) {
-        return QByteArray::fromRawData(key_text.constData() + key.start, key.length);
+        return std::string_view(key_text.constData() + key.start, size_t(key.length));
     };
-    const auto first = std::lower_bound(keys.cbegin(), keys.cend(), wanted,
-                                        [&](const Key &key, const QByteArray &text) { return key_of(key) < text; });
+    const std::string_view wanted_view(wanted.constData(), size_t(wanted.size()));
+    const auto first = std::lower_bound(keys.cbegin(), keys.cend(), wanted_view,
+                                        [&](const Key &key, std::string_view text) { return key_of(key) < text; });
     // Rank: exact designation, exact name, designation begun, name begun.
-    QHash<int, int> best;
-    for (auto at = first; at != keys.cend() && key_of(*at).startsWith(wanted); ++at) {
+    constexpr int unranked = 4;
+    QVector<int> rank_of(entries.size(), unranked);
+    QVector<int> touched;
+    for (auto at = first; at != keys.cend() && key_of(*at).substr(0, wanted_view.size()) == wanted_view; ++at) {
         const int rank = (at->length == wanted.size() ? 0 : 2) + (at->designation ? 0 : 1);
-        const auto known = best.constFind(at->object);
-        if (known == best.constEnd() || rank < *known)
-            best.insert(at->object, rank);
+        int &best = rank_of[at->object];
+        if (best == unranked)
+            touched << at->object;
+        best = std::min(best, rank);
     }
     QVector<std::pair<int, int>> ranked;   // rank, object
-    ranked.reserve(best.size());
-    for (auto at = best.cbegin(); at != best.cend(); ++at)
-        ranked.append({at.value(), at.key()});
+    ranked.reserve(touched.size());
+    for (int object : qAsConst(touched))
+        ranked.append({rank_of.at(object), object});
     const auto brightness = [this](int object) {
         const float magnitude = entries.at(object).magnitude;
         return std::isnan(magnitude) ? 99.0f : magnitude;

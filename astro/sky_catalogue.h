@@ -62,7 +62,7 @@ private:
         float ra_degrees;
         float decl_degrees;
         float magnitude;   // NaN: unknown
-        int line_start;    // in text
+        int line_start;    // in text, in bytes
         bool star;
     };
     struct Key
@@ -72,11 +72,15 @@ private:
         int object;
         bool designation;
     };
-    QString text;          // the file, decoded
+    ZOR_sky_catalogue();
+
+    QByteArray text;       // the file
     QVector<Entry> entries;
     QByteArray key_text;
     QVector<Key> keys;     // sorted by their text
-    QHash<QString, QString> genitives;   // "lyrae" → "lyr"
+    // Words that stand for an abbreviation: the Greek letters' names
+    // ("alpha" → "alf") and the constellations' genitives ("lyrae" → "lyr").
+    QHash<QString, QString> abbreviations;
 };
 
 // A Bayer letter as the package writes it ("α", "α1") in the usual Latin
