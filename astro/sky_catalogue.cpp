@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -22,15 +24,26 @@ const char *const greek_names[] = {"alpha", "beta", "gamma", "delta", "epsilon",
 constexpr int longest_query = 200;
 
 // The fields of one line of the file, split at tabs; views into its bytes.
-QVector<std::string_view> fields_of(std::string_view line)
+// No line has more than seven: an eighth holds the rest.
+struct Fields
 {
-    QVector<std::string_view> fields;
+    std::array<std::string_view, 8> field;
+    int count = 0;
+    std::string_view at(int index) const { return field.at(size_t(index)); }
+};
+
+Fields fields_of(std::string_view line)
+{
+    Fields fields;
     size_t start = 0;
-    for (size_t i = 0; i <= line.size(); ++i)
-        if (i == line.size() || line[i] == '\t') {
-            fields << line.substr(start, i - start);
-            start = i + 1;
-        }
+    while (fields.count < 7) {
+        const size_t tab = line.find('\t', start);
+        if (tab == std::string_view::npos)
+            break;
+        fields.field[size_t(fields.count++)] = line.substr(start, tab - start);
+        start = tab + 1;
+    }
+    fields.field[size_t(fields.count++)] = line.substr(start);
     return fields;
 }
 
@@ -59,9 +72,10 @@ template<typename Each> void for_each_part(std::string_view field, const Each &e
 
 std::optional<double> number_of(std::string_view field)
 {
-    bool ok = false;
-    const double value = QByteArray::fromRawData(field.data(), int(field.size())).toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    double value = 0;
+    const auto [end, failure] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return failure == std::errc() && end == field.data() + field.size() && !field.empty() ? std::optional<double>(value)
+                                                                                          : std::nullopt;
 }
 
 double radians(double degrees)
@@ -150,6 +164,11 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
         catalogue.keys.append({catalogue.key_text.size(), key.size(), object, designation});
         catalogue.key_text += key;
     };
+    // Room for every line at once: growing by steps costs a tenth of the reading.
+    const int lines = int(bytes.count('\n'));
+    catalogue.entries.reserve(lines);
+    catalogue.keys.reserve(lines + lines / 4);
+    catalogue.key_text.reserve(bytes.size() / 3);
     size_t start = size_t(header.size());
     int number = 1;
     while (start < whole.size()) {
@@ -160,15 +179,16 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
         const int line_start = int(start);
         start = end + 1;
         ++number;
-        const QVector<std::string_view> fields = fields_of(line);
+        const Fields fields = fields_of(line);
         // The genitives come before the objects whose names they shorten.
-        if (fields.size() == 3 && fields.at(0) == "=") {
+        if (fields.count == 3 && fields.at(0) == "=") {
             catalogue.abbreviations.insert(text_of(fields.at(1)).toCaseFolded(), text_of(fields.at(2)).toCaseFolded());
             continue;
         }
-        const std::optional<double> ra = fields.size() == 7 ? number_of(fields.at(1)) : std::nullopt;
-        const std::optional<double> decl = fields.size() == 7 ? number_of(fields.at(2)) : std::nullopt;
-        const std::optional<double> magnitude = fields.size() == 7 ? number_of(fields.at(3)) : std::nullopt;
+        const bool seven = fields.count == 7;
+        const std::optional<double> ra = seven ? number_of(fields.at(1)) : std::nullopt;
+        const std::optional<double> decl = seven ? number_of(fields.at(2)) : std::nullopt;
+        const std::optional<double> magnitude = seven ? number_of(fields.at(3)) : std::nullopt;
         if (!ra || !decl || (!magnitude && !fields.at(3).empty()) || *ra < 0 || *ra >= 360 || std::fabs(*decl) > 90
             || fields.at(4).empty()) {
             *error = QStringLiteral("damaged at line %1").arg(number);
@@ -202,7 +222,7 @@ ZOR_catalogue_object ZOR_sky_catalogue::object(int index) const
     size_t end = whole.find('\n', size_t(entry.line_start));
     if (end == std::string_view::npos)
         end = whole.size();
-    const QVector<std::string_view> fields = fields_of(whole.substr(size_t(entry.line_start), end - size_t(entry.line_start)));
+    const Fields fields = fields_of(whole.substr(size_t(entry.line_start), end - size_t(entry.line_start)));
     ZOR_catalogue_object object;
     object.kind = text_of(fields.at(0));
     object.ra_degrees = number_of(fields.at(1)).value_or(0);
