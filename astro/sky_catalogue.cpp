@@ -1,6 +1,8 @@
 #include "astro/sky_catalogue.h"
 
+#include "astro/angles.h"
 #include "astro/catalogue_conversion.h"
+#include "astro/site.h"
 
 #include <QFile>
 
@@ -306,4 +308,20 @@ QVector<ZOR_sky_catalogue::Near> ZOR_sky_catalogue::stars_near(double ra_degrees
         return a.distance_degrees < b.distance_degrees || (a.distance_degrees == b.distance_degrees && a.index < b.index);
     });
     return near;
+}
+
+QVector<ZOR_star_in_reach> stars_in_reach(const ZOR_sky_catalogue &catalogue, double ra_degrees, double decl_degrees,
+                                          double radius_degrees, double brightest, double faintest,
+                                          double sidereal_sec)
+{
+    QVector<ZOR_star_in_reach> reachable;
+    for (const ZOR_sky_catalogue::Near &star :
+         catalogue.stars_near(ra_degrees, decl_degrees, radius_degrees, brightest, faintest)) {
+        const ZOR_catalogue_object object = catalogue.object(star.index);
+        const ZOR_horizontal place =
+            horizontal_coords_at(object.ra_degrees * 240, object.decl_degrees * 3600, sidereal_sec);
+        if (place.z_arcsec > zone_inner_arcsec && place.z_arcsec < zone_outer_arcsec)
+            reachable.append({star.index, star.distance_degrees, place.z_arcsec / 3600});
+    }
+    return reachable;
 }

@@ -86,3 +86,18 @@ private:
 // A Bayer letter as the package writes it ("α", "α1") in the usual Latin
 // abbreviation ("alf", "alf1"); empty for anything else.
 QString bayer_abbreviation(const QString &greek);
+
+// The stars near a place that the telescope can take now: those of
+// stars_near() inside the working zone at the sidereal time given, nearest
+// first, with their zenith distance. The catalogue's J2000 places stand for
+// the places of date, as the sky view's do: a few arcminutes apart, far less
+// than a field of stars to choose from.
+struct ZOR_star_in_reach
+{
+    int index;
+    double distance_degrees;
+    double z_degrees;
+};
+QVector<ZOR_star_in_reach> stars_in_reach(const ZOR_sky_catalogue &catalogue, double ra_degrees, double decl_degrees,
+                                          double radius_degrees, double brightest, double faintest,
+                                          double sidereal_sec);

@@ -1,4 +1,6 @@
+#include "astro/angles.h"
 #include "astro/catalogue_conversion.h"
+#include "astro/site.h"
 #include "astro/sky_catalogue.h"
 
 #include <QtTest>
@@ -21,6 +23,8 @@ private slots:
     void damaged_file();
     void stars_near_a_place_data();
     void stars_near_a_place();
+    void stars_in_reach_of_the_telescope_data();
+    void stars_in_reach_of_the_telescope();
 
 private:
     QString first_designations(const QString &typed) const;
@@ -204,6 +208,46 @@ void TestSkyCatalogue::stars_near_a_place()
         if (outside || object.kind != QLatin1String("*"))
             QVERIFY2(!listed.contains(i), qPrintable(object.designations.first()));
     }
+}
+
+void TestSkyCatalogue::stars_in_reach_of_the_telescope_data()
+{
+    QTest::addColumn<double>("z_of_centre");
+    // A field centred on the meridian at this zenith distance, south of the zenith.
+    QTest::newRow("around the zenith: the blind spot cut out") << 0.0;
+    QTest::newRow("well inside the zone: all of it") << 40.0;
+    QTest::newRow("at the zone's low edge: the part above it") << 80.0;
+}
+
+// Of the stars near a place, those the telescope can take now, with their Z.
+void TestSkyCatalogue::stars_in_reach_of_the_telescope()
+{
+    QFETCH(double, z_of_centre);
+    const double sidereal = 6 * 3600;
+    const double ra = sidereal / 240;
+    const double decl = site_latitude_degrees() - z_of_centre;
+    const QVector<ZOR_sky_catalogue::Near> near = catalogue->stars_near(ra, decl, 8, 3, 7);
+    const QVector<ZOR_star_in_reach> reachable = stars_in_reach(*catalogue, ra, decl, 8, 3, 7, sidereal);
+    QVERIFY(!reachable.isEmpty());
+    QSet<int> kept;
+    double last = 0;
+    for (const ZOR_star_in_reach &star : reachable) {
+        QVERIFY(star.z_degrees > zone_inner_degrees && star.z_degrees < zone_outer_degrees);
+        QVERIFY(star.distance_degrees >= last);
+        last = star.distance_degrees;
+        kept.insert(star.index);
+    }
+    // What was left out lies outside the zone; what lies inside was kept.
+    int left_out = 0;
+    for (const ZOR_sky_catalogue::Near &star : near) {
+        if (kept.contains(star.index))
+            continue;
+        ++left_out;
+        const ZOR_catalogue_object object = catalogue->object(star.index);
+        const double z = horizontal_coords_at(object.ra_degrees * 240, object.decl_degrees * 3600, sidereal).z_arcsec / 3600;
+        QVERIFY2(z <= zone_inner_degrees + 1e-6 || z >= zone_outer_degrees - 1e-6, qPrintable(QString::number(z)));
+    }
+    QCOMPARE(left_out > 0, z_of_centre != 40.0);
 }
 
 QTEST_GUILESS_MAIN(TestSkyCatalogue)
