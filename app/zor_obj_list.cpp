@@ -17,6 +17,7 @@
 #include "list/zor_list.h"
 #include "plan/zor_plan.h"
 #include "plan/zor_tonight.h"
+#include "sky/zor_find.h"
 #include "sky/zor_sky.h"
 
 #include <QApplication>
@@ -72,12 +73,16 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     tonight_window = new ZOR_tonight(nullptr, list_window->target_list(), list_window, &reported_clock);
     // The form that now holds the target comes forward, over the table.
     connect(tonight_window, &ZOR_tonight::target_handed_over, this, &ZOR_Obj_List::come_forward);
+    find_window = new ZOR_find(nullptr, this, list_window, telescope);
+    connect(find_window, &ZOR_find::catalogue_failed, ui->statusbar, [this](const QString &message) {
+        ui->statusbar->showMessage(escaped_controls(message));
+    });
     // The positions above suit a large screen; on a smaller one every window
     // is moved inside it, now and whenever it is shown again.
     auto *screen_keeper = new ZOR_screen_keeper(this);
     for (QWidget *window : QList<QWidget *>{list_window, sky_window})
         place_on_screen(window);
-    for (QWidget *window : QList<QWidget *>{list_window, sky_window, plan_window, tonight_window, help_window})
+    for (QWidget *window : QList<QWidget *>{list_window, sky_window, plan_window, tonight_window, find_window, help_window})
         screen_keeper->watch(window);
 
     get_timer = new QTimer(this);
@@ -149,6 +154,7 @@ ZOR_Obj_List::~ZOR_Obj_List()
     delete ui;
     // The windows that point into the list go before it.
     delete tonight_window;
+    delete find_window;
     delete plan_window;
     delete sky_window;
     delete list_window;
@@ -224,7 +230,8 @@ void ZOR_Obj_List::on_actionQuit_triggered()
     if (!quit_confirmed && !list_may_go())
         return;
     quit_confirmed = true;
-    const QList<QWidget *> windows = {about_window, help_window, list_window, sky_window, plan_window, tonight_window};
+    const QList<QWidget *> windows = {about_window, help_window, list_window, sky_window,
+                                      plan_window, tonight_window, find_window};
     for (QWidget *window : windows)
         window->close();
     close();
@@ -392,6 +399,13 @@ void ZOR_Obj_List::on_actionMoon_and_Planets_triggered(bool checked)
 void ZOR_Obj_List::on_actionZOR_Tonight_triggered()
 {
     tonight_window->setVisible(!tonight_window->isVisible());
+}
+
+void ZOR_Obj_List::on_actionZOR_Find_triggered()
+{
+    find_window->show();
+    find_window->raise();
+    find_window->activateWindow();
 }
 
 void ZOR_Obj_List::on_actionAdd_Object_triggered()

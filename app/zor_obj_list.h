@@ -23,6 +23,7 @@ class ZOR_help;
 class ZOR_list;
 class ZOR_plan;
 class ZOR_tonight;
+class ZOR_find;
 class ZOR_sky;
 class ZOR_status_fields;
 
@@ -114,6 +115,7 @@ private slots:
     void on_actionRead_recovered_list_triggered();
     // The table of the whole list tonight.
     void on_actionZOR_Tonight_triggered();
+    void on_actionZOR_Find_triggered();
 
 private:
     // doc/zor_obj_list_language.cpp.
@@ -169,6 +171,7 @@ private:
     ZOR_sky *sky_window;
     ZOR_plan *plan_window;
     ZOR_tonight *tonight_window;
+    ZOR_find *find_window;
     QList<ZOR_object *> *objects;
     ZOR_object *telescope;
     QString web_host;

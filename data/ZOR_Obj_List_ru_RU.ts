@@ -387,6 +387,14 @@
         <source>Shows the version and exits.</source>
         <translation>Показывает версию и завершает работу.</translation>
     </message>
+    <message>
+        <source>ZOR Find</source>
+        <translation>Поиск ZOR</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_about</name>
@@ -449,6 +457,129 @@
     <message>
         <source>version %1</source>
         <translation>версия %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_find</name>
+    <message>
+        <source>ZOR Find</source>
+        <translation>Поиск ZOR</translation>
+    </message>
+    <message>
+        <source>By name</source>
+        <translation>По имени</translation>
+    </message>
+    <message>
+        <source>Vega, alf Lyr, HD 172167, M 31, NGC 224 …</source>
+        <translation>Вега, alf Lyr, HD 172167, M 31, NGC 224 …</translation>
+    </message>
+    <message>
+        <source>Stars near the telescope</source>
+        <translation>Звёзды рядом с телескопом</translation>
+    </message>
+    <message>
+        <source>magnitudes</source>
+        <translation>звёздные величины</translation>
+    </message>
+    <message>
+        <source>within</source>
+        <translation>в пределах</translation>
+    </message>
+    <message>
+        <source>To Form</source>
+        <translation>В форму</translation>
+    </message>
+    <message>
+        <source>Insert to List</source>
+        <translation>Вставить в список</translation>
+    </message>
+    <message>
+        <source>Cannot read the sky catalogue %1</source>
+        <translation>Не удаётся прочитать каталог неба %1</translation>
+    </message>
+    <message>
+        <source>, %1° away, Z = %2°</source>
+        <translation>, в %1°, Z = %2°</translation>
+    </message>
+    <message>
+        <source>star</source>
+        <translation>звезда</translation>
+    </message>
+    <message>
+        <source>galaxy</source>
+        <translation>галактика</translation>
+    </message>
+    <message>
+        <source>spiral galaxy</source>
+        <translation>спиральная галактика</translation>
+    </message>
+    <message>
+        <source>lenticular galaxy</source>
+        <translation>линзообразная галактика</translation>
+    </message>
+    <message>
+        <source>dwarf spheroidal galaxy</source>
+        <translation>карликовая сфероидальная галактика</translation>
+    </message>
+    <message>
+        <source>elliptical galaxy</source>
+        <translation>эллиптическая галактика</translation>
+    </message>
+    <message>
+        <source>irregular galaxy</source>
+        <translation>неправильная галактика</translation>
+    </message>
+    <message>
+        <source>group of galaxies</source>
+        <translation>группа галактик</translation>
+    </message>
+    <message>
+        <source>open cluster</source>
+        <translation>рассеянное скопление</translation>
+    </message>
+    <message>
+        <source>globular cluster</source>
+        <translation>шаровое скопление</translation>
+    </message>
+    <message>
+        <source>planetary nebula</source>
+        <translation>планетарная туманность</translation>
+    </message>
+    <message>
+        <source>bright nebula</source>
+        <translation>светлая туманность</translation>
+    </message>
+    <message>
+        <source>dark nebula</source>
+        <translation>тёмная туманность</translation>
+    </message>
+    <message>
+        <source>reflection nebula</source>
+        <translation>отражательная туманность</translation>
+    </message>
+    <message>
+        <source>emission nebula</source>
+        <translation>эмиссионная туманность</translation>
+    </message>
+    <message>
+        <source>star-forming region</source>
+        <translation>область звездообразования</translation>
+    </message>
+    <message>
+        <source>supernova remnant</source>
+        <translation>остаток сверхновой</translation>
+    </message>
+    <message>
+        <source>R.A. %1, Decl. %2 (J2000); %3</source>
+        <translation>П.в. %1, скл. %2 (J2000); %3</translation>
+    </message>
+    <message>
+        <source>, magnitude %1</source>
+        <translation>, звёздная величина %1</translation>
+    </message>
+    <message>
+        <source>Now A = %1°, Z = %2°</source>
+        <translation>Сейчас A = %1°, Z = %2°</translation>
     </message>
 </context>
 <context>

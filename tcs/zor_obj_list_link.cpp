@@ -11,6 +11,7 @@
 #include "base/wall_clock.h"
 #include "plan/sky_clock.h"
 #include "plan/zor_plan.h"
+#include "sky/zor_find.h"
 #include "plan/zor_tonight.h"
 #include "sky/zor_sky.h"
 #include "tcs/mode_policy.h"
@@ -177,6 +178,7 @@ void ZOR_Obj_List::zor_get_finish()
             sky_window->telescope_position_reported();
         sky_window->telescope_moved();
         plan_window->telescope_moved(state_ok);
+        find_window->telescope_moved(state_ok);
         tonight_window->follow_planner_clock();
         if (get_from_timer) {
             get_interval = adapted_poll_interval(get_interval, tel_mode, shown_mode, state_ok, tel_va, tel_vz);
@@ -273,6 +275,7 @@ void ZOR_Obj_List::show_state_not_ok(bool was_ok, const QString &first_line)
         write_out_line(first_line);
     }
     plan_window->telescope_moved(false);
+    find_window->telescope_moved(false);
     show_mode_colors(unknown_state_colors());
     show_mode_unknown();
     ui->zor_level_lab->setText(tr("Passwd Level = ? "));

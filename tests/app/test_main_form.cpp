@@ -451,7 +451,7 @@ void TestMainForm::menus()
                           "actionQuit", "|", "actionRead_recovered_list"}));
     QCOMPARE(entries(ui->menuWindows),
              (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid",
-                          "actionZOR_Visibility", "actionNight_Vision", "actionMoon_and_Planets", "actionZOR_Tonight"}));
+                          "actionZOR_Visibility", "actionNight_Vision", "actionMoon_and_Planets", "actionZOR_Tonight", "actionZOR_Find"}));
     QCOMPARE(entries(ui->menuObjList),
              (QStringList{"actionAdd_Object", "actionInsert_Object", "actionInsert_Comment", "|",
                           "actionRemove_Object"}));
@@ -464,7 +464,13 @@ void TestMainForm::actions_are_plain()
     for (QAction *action : window->findChildren<QAction *>()) {
         if (action->objectName().isEmpty())
             continue;   // the menus' own actions
-        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+        // Find alone has a key, in every window of the program.
+        if (action->objectName() == QLatin1String("actionZOR_Find")) {
+            QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+            QCOMPARE(action->shortcutContext(), Qt::ApplicationShortcut);
+        } else {
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+        }
         QVERIFY2(action->icon().isNull(), qPrintable(action->objectName()));
         QVERIFY2(action->statusTip().isEmpty(), qPrintable(action->objectName()));
     }

@@ -304,6 +304,12 @@ void TestMenuCommands::show_hide_actions()
     QCOMPARE(tonight->windowTitle(), QStringLiteral("ZOR Tonight"));
     trigger("actionZOR_Tonight");
     QVERIFY(!tonight->isVisible());
+    // The find window starts hidden and comes forward at its action.
+    QWidget *find = top_level("ZOR_find");
+    QVERIFY(!find->isVisible());
+    trigger("actionZOR_Find");
+    QVERIFY(find->isVisible());
+    QCOMPARE(find->windowTitle(), QStringLiteral("ZOR Find"));
 }
 
 void TestMenuCommands::view_actions_redraw_sky()
@@ -349,11 +355,14 @@ void TestMenuCommands::quit_closes_every_window()
 {
     trigger("actionZOR_Visibility");
     trigger("actionZOR_Tonight");
+    trigger("actionZOR_Find");
     QVERIFY(top_level("ZOR_plan")->isVisible());
     QVERIFY(top_level("ZOR_tonight")->isVisible());
+    QVERIFY(top_level("ZOR_find")->isVisible());
     trigger("actionQuit");
     QVERIFY(!top_level("ZOR_plan")->isVisible());
     QVERIFY(!top_level("ZOR_tonight")->isVisible());
+    QVERIFY(!top_level("ZOR_find")->isVisible());
     QVERIFY(!window->isVisible());
     QVERIFY(!top_level("ZOR_list")->isVisible());
     QVERIFY(!top_level("ZOR_sky")->isVisible());

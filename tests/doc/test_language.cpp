@@ -130,6 +130,7 @@ void TestLanguage::switch_there_and_back()
                  QStringLiteral("Читать .lst"));
         QCOMPARE(top_level("ZOR_sky")->windowTitle(), QStringLiteral("Небо ZOR"));
         QCOMPARE(top_level("ZOR_tonight")->windowTitle(), QStringLiteral("ZOR: эта ночь"));
+        QCOMPARE(top_level("ZOR_find")->windowTitle(), QStringLiteral("Поиск ZOR"));
         QCOMPARE(top_level("ZOR_tonight")->findChild<QTableView *>()->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Имя"));
         QCOMPARE(top_level("ZOR_help")->windowTitle(), QStringLiteral("Руководство ZOR_Obj_List"));
