@@ -458,6 +458,10 @@
         <source>version %1</source>
         <translation>версия %1</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;The sky catalogue is converted from the d3-celestial package, version 0.7.35, BSD-3-Clause licence.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Каталог неба сделан из пакета d3-celestial версии 0.7.35, лицензия BSD-3-Clause.&lt;/p&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_find</name>

@@ -77,6 +77,8 @@ void ZOR_about::set_about_text()
              "national language. At the moment, the Russian language is implemented for Russified OS.</li>")
         + tr("<li>It has the detailed internal description of the application called from the menu in the "
              "form of a separate window. Also in English and the national (now Russian) language.</li></ul>")
+        + tr("<p>The sky catalogue is converted from the d3-celestial package, version 0.7.35, "
+             "BSD-3-Clause licence.</p>")
         + QStringLiteral("<p align=right>") + author + QStringLiteral("</p></body></html>"));
     setDocument(doc);
 }

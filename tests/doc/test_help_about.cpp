@@ -188,6 +188,7 @@ void TestHelpAbout::about_form_and_text()
     QVERIFY(text.contains(QStringLiteral("objects lists in the well-established xxx.lst file format")));
     QVERIFY(text.contains(QStringLiteral("Author: the ZOR software group")));
     QVERIFY(text.contains(QStringLiteral("ZOR_Obj_List\nversion ") + program_version()));
+    QVERIFY(text.contains(QStringLiteral("d3-celestial package, version 0.7.35, BSD-3-Clause")));
     QTextTable *table = about_table(about);
     QVERIFY(table);
     QCOMPARE(table->rows(), 1);

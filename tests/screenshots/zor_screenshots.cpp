@@ -15,6 +15,7 @@
 #include "simulator_process.h"
 #include "widget_lookup.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QtTest>
 #include <QtWidgets>
@@ -153,6 +154,10 @@ int main(int argc, char *argv[])
     saved = saved && save(sky, folder, "sky_night_vision") && save(&window, folder, "main_window_night_vision")
             && save(tonight, folder, "tonight_window_night_vision");
     child_named<QAction>(&window, "actionNight_Vision")->trigger();
+    child_named<QAction>(&window, "actionZOR_Find")->trigger();
+    QWidget *find = top_level_named("ZOR_find");
+    child_named<QLineEdit>(find, "find_name_edt")->setText(QStringLiteral("alf Lyr"));
+    saved = saved && save(find, folder, "find_window");
     child_named<QAction>(&window, "actionAbout")->trigger();
     saved = saved && save(top_level_named("ZOR_about"), folder, "about_window");
     // Russian stands in for a system language without a translation.
