@@ -23,14 +23,16 @@ namespace {
 // Shown at most, best first: a name typed is meant to be found among them.
 const int shown_by_name = 50;
 
+// As a list line writes them ("18 36 56.35", "+38 47 01.3"): the form gets
+// from here what it gets from the same target's list line.
 QString ra_text(double degrees)
 {
-    return QString::fromLatin1(format_hms(degrees * 240));
+    return QString::fromLatin1(format_hms(degrees * 240)).replace(QLatin1Char(':'), QLatin1Char(' '));
 }
 
 QString decl_text(double degrees)
 {
-    return QString::fromLatin1(format_dms(degrees * 3600));
+    return QString::fromLatin1(format_dms(degrees * 3600)).replace(QLatin1Char(':'), QLatin1Char(' '));
 }
 
 } // namespace

@@ -85,11 +85,10 @@ void TestFind::typed_name_to_form_as_a_list_line()
     joined->list()->insert_object(0, by_find.at(0), by_find.at(1), by_find.at(2), by_find.at(3));
     joined->list()->choose_line(0);
     QCOMPARE(form.calls.size(), 1);
-    const QStringList by_list = form.calls.first();
-    QCOMPARE(by_list.first(), by_find.first());
-    QCOMPARE(parse_hms(by_list.at(1)), parse_hms(by_find.at(1)));
-    QCOMPARE(parse_dms(by_list.at(2)), parse_dms(by_find.at(2)));
-    QCOMPARE(by_list.last(), by_find.last());
+    QCOMPARE(form.calls.first(), by_find);
+    // Written as a list line writes them, with blanks.
+    QVERIFY(std::fabs(parse_hms(QString(by_find.at(1)).replace(QLatin1Char(' '), QLatin1Char(':'))) - 279.2347 * 240) < 0.01);
+    QVERIFY(std::fabs(parse_dms(QString(by_find.at(2)).replace(QLatin1Char(' '), QLatin1Char(':'))) - 38.7837 * 3600) < 0.1);
 }
 
 // "Insert to List" adds a line after the current one that reads back to the
