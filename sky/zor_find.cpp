@@ -49,7 +49,6 @@ ZOR_find::ZOR_find(QWidget *parent, ZOR_object *form, ZOR_list *list, const ZOR_
     by_name->setObjectName(QStringLiteral("find_by_name_rb"));
     near_telescope->setObjectName(QStringLiteral("find_near_rb"));
     name_edit->setObjectName(QStringLiteral("find_name_edt"));
-    name_edit->setClearButtonEnabled(true);
     results->setObjectName(QStringLiteral("find_results"));
     details->setObjectName(QStringLiteral("find_details_lab"));
     details->setWordWrap(true);
