@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -80,6 +81,16 @@ std::optional<double> number_of(std::string_view field)
                                                                                           : std::nullopt;
 }
 
+// A key's first eight bytes as one number that sorts as they do: a shorter
+// key is padded with zero bytes, which no key holds.
+quint64 leading_bytes(const char *key, int length)
+{
+    quint64 leading = 0;
+    for (int i = 0; i < 8; ++i)
+        leading = leading << 8 | (i < length ? uchar(key[i]) : 0u);
+    return leading;
+}
+
 double radians(double degrees)
 {
     return degrees * M_PI / 180;
@@ -101,21 +112,48 @@ QString bayer_abbreviation(const QString &greek)
 ZOR_sky_catalogue::ZOR_sky_catalogue()
 {
     for (int i = 0; i < 24; ++i)
-        abbreviations.insert(QLatin1String(greek_names[i]), QLatin1String(greek_abbreviations[i]));
+        abbreviations.insert(greek_names[i], greek_abbreviations[i]);
 }
 
-QByteArray ZOR_sky_catalogue::search_key(const QString &text) const
+void ZOR_sky_catalogue::append_word(QByteArray &key, const QByteArray &word) const
 {
+    const auto abbreviation = abbreviations.constFind(word);
+    key += abbreviation == abbreviations.constEnd() ? word : *abbreviation;
+}
+
+void ZOR_sky_catalogue::append_search_key(QByteArray &key, std::string_view utf8) const
+{
+    // Nearly every name is plain ASCII: its bytes are its letters.
+    if (std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; })) {
+        if (utf8.size() > size_t(longest_query))
+            return;
+        size_t word_length = 0;
+        char word[longest_query];
+        const auto end_word = [&] {
+            if (word_length > 0)
+                append_word(key, QByteArray::fromRawData(word, int(word_length)));
+            word_length = 0;
+        };
+        for (const char c : utf8) {
+            if (std::isalpha(uchar(c))) {
+                word[word_length++] = char(std::tolower(uchar(c)));
+                continue;
+            }
+            end_word();
+            if (std::isdigit(uchar(c)))
+                key += c;
+        }
+        end_word();
+        return;
+    }
+    const QString text = text_of(utf8);
     if (text.size() > longest_query)
-        return QByteArray();
+        return;
     // Words of letters or of digits; a word of letters may stand for an abbreviation.
-    QString key;
     QString word;
     const auto end_word = [&] {
-        if (word.isEmpty())
-            return;
-        const auto abbreviation = abbreviations.constFind(word);
-        key += abbreviation == abbreviations.constEnd() ? word : *abbreviation;
+        if (!word.isEmpty())
+            append_word(key, word.toUtf8());
         word.clear();
     };
     for (const QChar c : text) {
@@ -123,17 +161,24 @@ QByteArray ZOR_sky_catalogue::search_key(const QString &text) const
         const int greek = greek_letters.indexOf(folded);
         if (greek >= 0) {
             end_word();
-            key += QLatin1String(greek_abbreviations[greek]);
+            key += greek_abbreviations[greek];
         } else if (c.isLetter()) {
             word += folded;
         } else {
             end_word();
             if (c.isDigit())
-                key += c;
+                key += QString(c).toUtf8();
         }
     }
     end_word();
-    return key.toUtf8();
+}
+
+QByteArray ZOR_sky_catalogue::search_key(const QString &text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray key;
+    append_search_key(key, std::string_view(utf8.constData(), size_t(utf8.size())));
+    return key;
 }
 
 std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::read(const QString &path, QString *error)
@@ -160,11 +205,12 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
     catalogue.text = bytes;
     const std::string_view whole(bytes.constData(), size_t(bytes.size()));
     const auto add_key = [&catalogue](std::string_view name, int object, bool designation) {
-        const QByteArray key = catalogue.search_key(text_of(name));
-        if (key.isEmpty())
-            return;
-        catalogue.keys.append({catalogue.key_text.size(), key.size(), object, designation});
-        catalogue.key_text += key;
+        const int start = catalogue.key_text.size();
+        catalogue.append_search_key(catalogue.key_text, name);
+        const int length = catalogue.key_text.size() - start;
+        if (length > 0)
+            catalogue.keys.append({leading_bytes(catalogue.key_text.constData() + start, length), start, length, object,
+                                   designation});
     };
     // Room for every line at once: growing by steps costs a tenth of the reading.
     const int lines = int(bytes.count('\n'));
@@ -184,7 +230,8 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
         const Fields fields = fields_of(line);
         // The genitives come before the objects whose names they shorten.
         if (fields.count == 3 && fields.at(0) == "=") {
-            catalogue.abbreviations.insert(text_of(fields.at(1)).toCaseFolded(), text_of(fields.at(2)).toCaseFolded());
+            catalogue.abbreviations.insert(text_of(fields.at(1)).toCaseFolded().toUtf8(),
+                                           text_of(fields.at(2)).toCaseFolded().toUtf8());
             continue;
         }
         const bool seven = fields.count == 7;
@@ -211,7 +258,10 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
     catalogue.entries.squeeze();
     catalogue.keys.squeeze();
     const char *keys_text = catalogue.key_text.constData();
+    // Most keys differ in their first eight bytes: one integer comparison each.
     std::sort(catalogue.keys.begin(), catalogue.keys.end(), [keys_text](const Key &a, const Key &b) {
+        if (a.leading != b.leading)
+            return a.leading < b.leading;
         return std::string_view(keys_text + a.start, size_t(a.length)) < std::string_view(keys_text + b.start, size_t(b.length));
     });
     return catalogue;

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <optional>
+#include <string_view>
 
 // One object of the sky catalogue, its fields as the file gives them.
 struct ZOR_catalogue_object
@@ -67,12 +68,15 @@ private:
     };
     struct Key
     {
+        quint64 leading;   // its first bytes, to sort by
         int start;         // in key_text
         int length;
         int object;
         bool designation;
     };
     ZOR_sky_catalogue();
+    void append_search_key(QByteArray &key, std::string_view utf8) const;
+    void append_word(QByteArray &key, const QByteArray &word) const;
 
     QByteArray text;       // the file
     QVector<Entry> entries;
@@ -80,7 +84,8 @@ private:
     QVector<Key> keys;     // sorted by their text
     // Words that stand for an abbreviation: the Greek letters' names
     // ("alpha" → "alf") and the constellations' genitives ("lyrae" → "lyr").
-    QHash<QString, QString> abbreviations;
+    // Both in UTF-8, case-folded.
+    QHash<QByteArray, QByteArray> abbreviations;
 };
 
 // A Bayer letter as the package writes it ("α", "α1") in the usual Latin
