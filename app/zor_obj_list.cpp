@@ -73,7 +73,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     tonight_window = new ZOR_tonight(nullptr, list_window->target_list(), list_window, &reported_clock);
     // The form that now holds the target comes forward, over the table.
     connect(tonight_window, &ZOR_tonight::target_handed_over, this, &ZOR_Obj_List::come_forward);
-    find_window = new ZOR_find(nullptr, this, list_window, telescope);
+    find_window = new ZOR_find(nullptr, this, list_window, telescope, &reported_clock);
     connect(find_window, &ZOR_find::catalogue_failed, ui->statusbar, [this](const QString &message) {
         ui->statusbar->showMessage(escaped_controls(message));
     });

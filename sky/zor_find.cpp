@@ -7,6 +7,7 @@
 #include "list/target_list.h"
 #include "list/zor_list.h"
 #include "plan/plan_texts.h"
+#include "plan/sky_clock.h"
 
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -37,8 +38,9 @@ QString decl_text(double degrees)
 
 } // namespace
 
-ZOR_find::ZOR_find(QWidget *parent, ZOR_object *form, ZOR_list *list, const ZOR_object *telescope)
-    : QWidget(parent), form(form), list(list), telescope(telescope),
+ZOR_find::ZOR_find(QWidget *parent, ZOR_object *form, ZOR_list *list, const ZOR_object *telescope,
+                   const ZOR_telescope_clock *telescope_clock)
+    : QWidget(parent), form(form), list(list), telescope(telescope), telescope_clock(telescope_clock),
       catalogue_path(QCoreApplication::applicationDirPath() + QStringLiteral("/zor_catalogue.tsv")),
       by_name(new QRadioButton(this)), near_telescope(new QRadioButton(this)), name_edit(new QLineEdit(this)),
       magnitudes_lab(new QLabel(this)), brightest(new QDoubleSpinBox(this)), faintest(new QDoubleSpinBox(this)),
@@ -231,7 +233,8 @@ void ZOR_find::show_chosen()
     if (object.magnitude)
         lines.last() += tr(", magnitude %1").arg(*object.magnitude, 0, 'f', 2);
     lines << tr("Now A = %1°, Z = %2°").arg(now.a_arcsec / 3600, 0, 'f', 2).arg(now.z_arcsec / 3600, 0, 'f', 2);
-    lines << visibility_answer(object.ra_degrees * 240, object.decl_degrees * 3600, 2000.0, wall_clock_now());
+    lines << visibility_answer(object.ra_degrees * 240, object.decl_degrees * 3600, 2000.0, wall_clock_now(),
+                                ZOR_planner_clock(telescope_clock));
     details->setText(lines.join(QLatin1Char('\n')));
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class ZOR_list;
 class ZOR_object;
+class ZOR_telescope_clock;
 
 // Finds a target in the built-in sky catalogue: by a name typed, or among the
 // stars near the telescope; the chosen one goes to the main window's form, as
@@ -25,8 +26,11 @@ class ZOR_find : public QWidget
 
 public:
     // form: the main window's object fields; telescope: the link's position,
-    // whose R.A. and Decl. count once telescope_moved(true) said so.
-    ZOR_find(QWidget *parent, ZOR_object *form, ZOR_list *list, const ZOR_object *telescope);
+    // whose R.A. and Decl. count once telescope_moved(true) said so;
+    // telescope_clock: what the link reported of the telescope's sidereal
+    // clock, which the visibility answer reckons with as the planner does.
+    ZOR_find(QWidget *parent, ZOR_object *form, ZOR_list *list, const ZOR_object *telescope,
+             const ZOR_telescope_clock *telescope_clock);
 
     // Where the catalogue is read from; before the window is first shown.
     void set_catalogue_path(const QString &path) { catalogue_path = path; }
@@ -62,6 +66,7 @@ private:
     ZOR_object *form;
     ZOR_list *list;
     const ZOR_object *telescope;
+    const ZOR_telescope_clock *telescope_clock;
     bool telescope_reported = false;
     QString catalogue_path;
     bool read_tried = false;

@@ -1,8 +1,12 @@
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/site.h"
 #include "astro/zor_object.h"
 #include "list/target_list.h"
 #include "list/zor_list.h"
+#include "base/wall_clock.h"
+#include "plan/plan_texts.h"
+#include "plan/sky_clock.h"
 #include "sky/zor_find.h"
 #include "main_window_driver.h"
 #include "recording_target.h"
@@ -27,6 +31,7 @@ private slots:
     void typed_name_to_form_as_a_list_line();
     void inserted_line_reads_back();
     void stars_near_the_telescope();
+    void answer_by_the_telescope_clock();
     void damaged_catalogue_data();
     void damaged_catalogue();
     void russian();
@@ -37,6 +42,7 @@ private:
 
     QList<ZOR_object *> objects;
     ZOR_object telescope;
+    ZOR_telescope_clock telescope_clock;
     RecordingTarget form;
     std::unique_ptr<ListAndSky> joined;
     std::unique_ptr<ZOR_find> find;
@@ -48,7 +54,8 @@ void TestFind::init()
     joined.reset(new ListAndSky(objects, telescope));
     joined->list()->set_target(&form);
     form.calls.clear();
-    find.reset(new ZOR_find(nullptr, &form, joined->list(), &telescope));
+    telescope_clock.forget();
+    find.reset(new ZOR_find(nullptr, &form, joined->list(), &telescope, &telescope_clock));
     find->set_catalogue_path(QStringLiteral(ZOR_RUNTIME_DIR "/zor_catalogue.tsv"));
 }
 
@@ -56,6 +63,7 @@ void TestFind::cleanup()
 {
     find.reset();
     joined.reset();
+    set_wall_clock({});
     qDeleteAll(objects);
     objects.clear();
 }
@@ -131,6 +139,26 @@ void TestFind::stars_near_the_telescope()
     QVERIFY(!listed.isEmpty());
     QVERIFY(shown(0).contains(QStringLiteral("° away, Z = ")));
     QVERIFY(!shown(0).startsWith(QStringLiteral("Vega")));   // magnitude 0: outside 5 to 7
+}
+
+// A telescope whose sidereal clock is 6 h off the computer's: the visibility
+// answer is the planner's by the telescope's clock, as in the other windows.
+void TestFind::answer_by_the_telescope_clock()
+{
+    const double now = 1797543000;
+    set_wall_clock([now] { return now; });
+    telescope_clock.reported(now, std::fmod(apparent_sidereal_time_at_instant(now) + 6 * 3600, seconds_per_day));
+    find->show();
+    type(QStringLiteral("Vega"));
+    const QString answer = child_named<QLabel>(find.get(), "find_details_lab")->text().split(QLatin1Char('\n')).last();
+    QVERIFY(!find->listed().isEmpty());
+    QString error;
+    const ZOR_catalogue_object vega =
+        ZOR_sky_catalogue::read(QStringLiteral(ZOR_RUNTIME_DIR "/zor_catalogue.tsv"), &error)->object(find->listed().first());
+    const double ra_sec = vega.ra_degrees * 240;
+    const double decl_arcsec = vega.decl_degrees * 3600;
+    QCOMPARE(answer, visibility_answer(ra_sec, decl_arcsec, 2000.0, now, ZOR_planner_clock(&telescope_clock)));
+    QVERIFY(answer != visibility_answer(ra_sec, decl_arcsec, 2000.0, now));
 }
 
 void TestFind::damaged_catalogue_data()
