@@ -352,7 +352,7 @@ QVector<ZOR_sky_catalogue::Near> ZOR_sky_catalogue::stars_near(double ra_degrees
                               + cos_decl * std::cos(star_decl) * std::cos(radians(entry.ra_degrees) - ra);
         const double distance = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180 / M_PI;
         if (distance <= radius_degrees)
-            near.append({i, distance});
+            near.append({i, distance, entry.ra_degrees, entry.decl_degrees});
     }
     std::sort(near.begin(), near.end(), [](const Near &a, const Near &b) {
         return a.distance_degrees < b.distance_degrees || (a.distance_degrees == b.distance_degrees && a.index < b.index);
@@ -367,9 +367,8 @@ QVector<ZOR_star_in_reach> stars_in_reach(const ZOR_sky_catalogue &catalogue, do
     QVector<ZOR_star_in_reach> reachable;
     for (const ZOR_sky_catalogue::Near &star :
          catalogue.stars_near(ra_degrees, decl_degrees, radius_degrees, brightest, faintest)) {
-        const ZOR_catalogue_object object = catalogue.object(star.index);
         const ZOR_horizontal place =
-            horizontal_coords_at(object.ra_degrees * 240, object.decl_degrees * 3600, sidereal_sec);
+            horizontal_coords_at(star.ra_degrees * 240, star.decl_degrees * 3600, sidereal_sec);
         if (place.z_arcsec > zone_inner_arcsec && place.z_arcsec < zone_outer_arcsec)
             reachable.append({star.index, star.distance_degrees, place.z_arcsec / 3600});
     }

@@ -44,11 +44,14 @@ public:
     QVector<int> find(const QString &typed, int limit = 20) const;
 
     // Stars between two magnitudes within radius_degrees of a place (J2000
-    // degrees), nearest first, with their distance in degrees.
+    // degrees), nearest first, with their distance in degrees and their place
+    // as the index keeps it (to 0.1 arcsecond).
     struct Near
     {
         int index;
         double distance_degrees;
+        double ra_degrees;
+        double decl_degrees;
     };
     QVector<Near> stars_near(double ra_degrees, double decl_degrees, double radius_degrees, double brightest,
                              double faintest) const;

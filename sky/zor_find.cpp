@@ -143,22 +143,18 @@ void ZOR_find::read_catalogue()
 void ZOR_find::search()
 {
     shown.clear();
-    shown_distances.clear();
-    shown_z.clear();
+    shown_near.clear();
     if (catalogue && by_name->isChecked()) {
         shown = catalogue->find(name_edit->text(), shown_by_name);
     } else if (catalogue) {
         // The telescope's place, or the selected target's while the link reports none.
         const ZOR_object *around = telescope_reported ? telescope : list->target_list()->selected_target();
         if (around)
-            for (const ZOR_star_in_reach &star :
-                 stars_in_reach(*catalogue, around->ra_sec / 240, around->decl_arcsec / 3600, radius->value(),
-                                std::min(brightest->value(), faintest->value()),
-                                std::max(brightest->value(), faintest->value()), local_sidereal_time)) {
-                shown << star.index;
-                shown_distances << star.distance_degrees;
-                shown_z << star.z_degrees;
-            }
+            shown_near = stars_in_reach(*catalogue, around->ra_sec / 240, around->decl_arcsec / 3600, radius->value(),
+                                        std::min(brightest->value(), faintest->value()),
+                                        std::max(brightest->value(), faintest->value()), local_sidereal_time);
+        for (const ZOR_star_in_reach &star : qAsConst(shown_near))
+            shown << star.index;
     }
     results->clear();
     for (int i = 0; i < shown.size(); ++i) {
@@ -168,8 +164,10 @@ void ZOR_find::search()
             line += QStringLiteral(" (") + object.designations.first() + QLatin1Char(')');
         if (object.magnitude)
             line += QStringLiteral(", %1 m").arg(*object.magnitude, 0, 'f', 1);
-        if (!shown_distances.isEmpty())
-            line += tr(", %1° away, Z = %2°").arg(shown_distances.at(i), 0, 'f', 1).arg(shown_z.at(i), 0, 'f', 1);
+        if (!shown_near.isEmpty())
+            line += tr(", %1° away, Z = %2°")
+                        .arg(shown_near.at(i).distance_degrees, 0, 'f', 1)
+                        .arg(shown_near.at(i).z_degrees, 0, 'f', 1);
         results->addItem(line);
     }
     if (!shown.isEmpty())

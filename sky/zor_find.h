@@ -72,8 +72,8 @@ private:
     bool read_tried = false;
     std::optional<ZOR_sky_catalogue> catalogue;
     QVector<int> shown;
-    QVector<double> shown_distances;
-    QVector<double> shown_z;
+    // Of the shown, while stars near the telescope are.
+    QVector<ZOR_star_in_reach> shown_near;
 
     QRadioButton *by_name;
     QRadioButton *near_telescope;

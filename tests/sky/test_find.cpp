@@ -137,8 +137,24 @@ void TestFind::stars_near_the_telescope()
     child_named<QRadioButton>(find.get(), "find_near_rb")->setChecked(true);
     const QVector<int> listed = find->listed();
     QVERIFY(!listed.isEmpty());
-    QVERIFY(shown(0).contains(QStringLiteral("° away, Z = ")));
     QVERIFY(!shown(0).startsWith(QStringLiteral("Vega")));   // magnitude 0: outside 5 to 7
+    // Each line as the defaults ask (5 to 7 m, 10°), in the zone, nearest first.
+    QString error;
+    const std::optional<ZOR_sky_catalogue> catalogue =
+        ZOR_sky_catalogue::read(QStringLiteral(ZOR_RUNTIME_DIR "/zor_catalogue.tsv"), &error);
+    const QRegularExpression figures(QStringLiteral(", ([0-9.]+)° away, Z = ([0-9.]+)°$"));
+    double last_distance = 0;
+    for (int row = 0; row < listed.size(); ++row) {
+        const QRegularExpressionMatch match = figures.match(shown(row));
+        QVERIFY2(match.hasMatch(), qPrintable(shown(row)));
+        const double distance = match.captured(1).toDouble();
+        const double z = match.captured(2).toDouble();
+        QVERIFY(distance >= last_distance && distance <= 10.05);
+        QVERIFY(z >= zone_inner_arcsec / 3600 - 0.05 && z <= zone_outer_arcsec / 3600 + 0.05);
+        const std::optional<double> magnitude = catalogue->object(listed.at(row)).magnitude;
+        QVERIFY(magnitude && *magnitude >= 5 && *magnitude <= 7);
+        last_distance = distance;
+    }
 }
 
 // A telescope whose sidereal clock is 6 h off the computer's: the visibility
