@@ -1,0 +1,145 @@
+#include "plan/altaz_figures.h"
+
+#include "astro/site.h"
+
+#include <erfa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double radians_per_second_of_time = 2 * M_PI / seconds_per_day;
+constexpr double radians_per_arcsec = M_PI / (180 * 3600);
+constexpr double degrees_per_radian = 180 / M_PI;
+
+double site_latitude_radians()
+{
+    return std::atan2(site_sin_latitude, site_cos_latitude);
+}
+
+// The instants in [from, to] at which the hour angle of ra_sec is hour_angle_sec.
+QVector<double> instants_at_hour_angle(double ra_sec, double hour_angle_sec, double from, double to,
+                                       const ZOR_planner_clock &clock)
+{
+    double wait = std::fmod(hour_angle_sec + ra_sec - clock.sidereal_at(from), seconds_per_day);
+    if (wait < 0)
+        wait += seconds_per_day;
+    QVector<double> instants;
+    for (double t = from + wait / sidereal_seconds_per_solar_second; t <= to;
+         t += seconds_per_day / sidereal_seconds_per_solar_second)
+        instants.append(t);
+    return instants;
+}
+
+// The best value of a figure over the times in the zone within [from, to],
+// looked at the ends of each and at the instants of the hour angles given.
+template<typename Figure, typename Better>
+std::optional<ZOR_figure_at> best_in_zone(double ra_sec, const QVector<ZOR_interval> &in_zone, double from,
+                                          double to, const QVector<double> &hour_angles,
+                                          const ZOR_planner_clock &clock, Figure figure, Better better)
+{
+    std::optional<ZOR_figure_at> best;
+    const auto consider = [&](double instant) {
+        const double value = figure(instant);
+        if (!best || better(value, best->value))
+            best = ZOR_figure_at{instant, value};
+    };
+    for (const ZOR_interval &zone : in_zone) {
+        const double start = std::max(zone.start, from);
+        const double end = std::min(zone.end, to);
+        if (start >= end)
+            continue;
+        consider(start);
+        consider(end);
+        for (const double hour_angle : hour_angles)
+            for (const double instant : instants_at_hour_angle(ra_sec, hour_angle, start, end, clock))
+                consider(instant);
+    }
+    return best;
+}
+
+} // namespace
+
+std::optional<double> airmass(double z_degrees)
+{
+    if (!(z_degrees <= 90))
+        return std::nullopt;
+    return 1 / (std::cos(z_degrees / degrees_per_radian) + 0.50572 * std::pow(96.07995 - z_degrees, -1.6364));
+}
+
+ZOR_altaz_figures altaz_figures(double hour_angle_sec, double decl_arcsec)
+{
+    const double hour_angle = hour_angle_sec * radians_per_second_of_time;
+    const double decl = decl_arcsec * radians_per_arcsec;
+    const double sin_phi = site_sin_latitude;
+    const double cos_phi = site_cos_latitude;
+    const double sin_decl = std::sin(decl);
+    const double cos_decl = std::cos(decl);
+    const double cos_ha = std::cos(hour_angle);
+    const double cos_z = std::clamp(sin_phi * sin_decl + cos_phi * cos_decl * cos_ha, -1.0, 1.0);
+    const double sin2_z = 1 - cos_z * cos_z;
+    const double sin_z = std::sqrt(sin2_z);
+
+    ZOR_altaz_figures figures;
+    figures.z_degrees = std::acos(cos_z) * degrees_per_radian;
+    figures.parallactic_degrees = eraHd2pa(hour_angle, decl, site_latitude_radians()) * degrees_per_radian;
+    // At the zenith itself the rates have no finite value.
+    if (sin_z < 1e-12) {
+        const double infinite = std::numeric_limits<double>::infinity();
+        figures.field_rotation_degrees_per_minute = infinite;
+        figures.azimuth_degrees_per_second = infinite;
+        figures.altitude_degrees_per_second = 0;
+        return figures;
+    }
+    const double omega = sidereal_rate_degrees_per_second;
+    // sin Z cos A = sin φ cos δ cos H − cos φ sin δ, with A from the south;
+    // then dq/dt = ω cos φ cos A / sin Z, dA/dt = ω cos δ (sin φ cos δ −
+    // cos φ sin δ cos H) / sin² Z, dh/dt = −ω cos φ sin A.
+    const double sin_z_cos_a = sin_phi * cos_decl * cos_ha - cos_phi * sin_decl;
+    figures.field_rotation_degrees_per_minute = omega * seconds_per_minute * cos_phi * sin_z_cos_a / sin2_z;
+    figures.azimuth_degrees_per_second = omega * cos_decl * (sin_phi * cos_decl - cos_phi * sin_decl * cos_ha) / sin2_z;
+    figures.altitude_degrees_per_second = -omega * cos_phi * cos_decl * std::sin(hour_angle) / sin_z;
+    return figures;
+}
+
+ZOR_altaz_figures altaz_figures_at(double ra_sec, double decl_arcsec, double instant, const ZOR_planner_clock &clock)
+{
+    return altaz_figures(clock.sidereal_at(instant) - ra_sec, decl_arcsec);
+}
+
+std::optional<ZOR_figure_at> least_airmass_in_zone(double ra_sec, double decl_arcsec,
+                                                   const QVector<ZOR_interval> &in_zone, double from, double to,
+                                                   const ZOR_planner_clock &clock)
+{
+    const auto z = [&](double instant) { return altaz_figures_at(ra_sec, decl_arcsec, instant, clock).z_degrees; };
+    std::optional<ZOR_figure_at> least =
+        best_in_zone(ra_sec, in_zone, from, to, {0.0}, clock, z, [](double a, double b) { return a < b; });
+    if (least)
+        least->value = airmass(least->value).value_or(0);
+    return least;
+}
+
+std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_arcsec,
+                                                     const QVector<ZOR_interval> &in_zone, double from, double to,
+                                                     const ZOR_planner_clock &clock)
+{
+    QVector<double> hour_angles{0.0, seconds_per_day / 2};
+    const double sin_decl = std::sin(decl_arcsec * radians_per_arcsec);
+    const double cos_decl = std::cos(decl_arcsec * radians_per_arcsec);
+    const double sin_phi = site_sin_latitude;
+    if (std::fabs(sin_decl) <= sin_phi && cos_decl > 0) {
+        // The root of sin δ s² − 2 sin φ s + sin δ = 0 with |s| ≤ 1 (s = cos Z).
+        const double cos_z = sin_decl == 0 ? 0 : (sin_phi - std::sqrt(sin_phi * sin_phi - sin_decl * sin_decl)) / sin_decl;
+        const double cos_ha = (cos_z - sin_phi * sin_decl) / (site_cos_latitude * cos_decl);
+        if (std::fabs(cos_ha) <= 1) {
+            const double hour_angle = std::acos(cos_ha) / radians_per_second_of_time;
+            hour_angles << hour_angle << -hour_angle;
+        }
+    }
+    const auto speed = [&](double instant) {
+        return std::fabs(altaz_figures_at(ra_sec, decl_arcsec, instant, clock).azimuth_degrees_per_second);
+    };
+    return best_in_zone(ra_sec, in_zone, from, to, hour_angles, clock, speed, [](double a, double b) { return a > b; });
+}
