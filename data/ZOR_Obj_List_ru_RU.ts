@@ -939,5 +939,29 @@
         <source>Moon lit</source>
         <translation>Фаза Луны</translation>
     </message>
+    <message>
+        <source>%1°/s</source>
+        <translation>%1°/с</translation>
+    </message>
+    <message>
+        <source>Airmass</source>
+        <translation>Возд. масса</translation>
+    </message>
+    <message>
+        <source>Least airmass</source>
+        <translation>Мин. возд. масса</translation>
+    </message>
+    <message>
+        <source>Least airmass at</source>
+        <translation>Время мин. массы</translation>
+    </message>
+    <message>
+        <source>Par. angle</source>
+        <translation>Паралл. угол</translation>
+    </message>
+    <message>
+        <source>Max az. speed</source>
+        <translation>Макс. скор. A</translation>
+    </message>
 </context>
 </TS>

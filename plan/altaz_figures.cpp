@@ -5,6 +5,7 @@
 #include <erfa.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -19,25 +20,33 @@ double site_latitude_radians()
     return std::atan2(site_sin_latitude, site_cos_latitude);
 }
 
-// The instants in [from, to] at which the hour angle of ra_sec is hour_angle_sec.
-QVector<double> instants_at_hour_angle(double ra_sec, double hour_angle_sec, double from, double to,
-                                       const ZOR_planner_clock &clock)
+// Each instant in [from, to] at which the hour angle of ra_sec is hour_angle_sec.
+template<typename Each>
+void for_each_instant_at_hour_angle(double ra_sec, double hour_angle_sec, double from, double to,
+                                    const ZOR_planner_clock &clock, const Each &each)
 {
     double wait = std::fmod(hour_angle_sec + ra_sec - clock.sidereal_at(from), seconds_per_day);
     if (wait < 0)
         wait += seconds_per_day;
-    QVector<double> instants;
     for (double t = from + wait / sidereal_seconds_per_solar_second; t <= to;
          t += seconds_per_day / sidereal_seconds_per_solar_second)
-        instants.append(t);
-    return instants;
+        each(t);
 }
+
+// At most four hour angles, without a heap: the Tonight table asks for
+// these for every target every minute.
+struct Hour_angles
+{
+    std::array<double, 4> value{};
+    int count = 0;
+    void add(double hour_angle) { value.at(size_t(count++)) = hour_angle; }
+};
 
 // The best value of a figure over the times in the zone within [from, to],
 // looked at the ends of each and at the instants of the hour angles given.
 template<typename Figure, typename Better>
 std::optional<ZOR_figure_at> best_in_zone(double ra_sec, const QVector<ZOR_interval> &in_zone, double from,
-                                          double to, const QVector<double> &hour_angles,
+                                          double to, const Hour_angles &hour_angles,
                                           const ZOR_planner_clock &clock, Figure figure, Better better)
 {
     std::optional<ZOR_figure_at> best;
@@ -53,9 +62,8 @@ std::optional<ZOR_figure_at> best_in_zone(double ra_sec, const QVector<ZOR_inter
             continue;
         consider(start);
         consider(end);
-        for (const double hour_angle : hour_angles)
-            for (const double instant : instants_at_hour_angle(ra_sec, hour_angle, start, end, clock))
-                consider(instant);
+        for (int i = 0; i < hour_angles.count; ++i)
+            for_each_instant_at_hour_angle(ra_sec, hour_angles.value.at(size_t(i)), start, end, clock, consider);
     }
     return best;
 }
@@ -113,9 +121,11 @@ std::optional<ZOR_figure_at> least_airmass_in_zone(double ra_sec, double decl_ar
                                                    const QVector<ZOR_interval> &in_zone, double from, double to,
                                                    const ZOR_planner_clock &clock)
 {
+    Hour_angles upper_culmination;
+    upper_culmination.add(0);
     const auto z = [&](double instant) { return altaz_figures_at(ra_sec, decl_arcsec, instant, clock).z_degrees; };
     std::optional<ZOR_figure_at> least =
-        best_in_zone(ra_sec, in_zone, from, to, {0.0}, clock, z, [](double a, double b) { return a < b; });
+        best_in_zone(ra_sec, in_zone, from, to, upper_culmination, clock, z, [](double a, double b) { return a < b; });
     if (least)
         least->value = airmass(least->value).value_or(0);
     return least;
@@ -125,7 +135,9 @@ std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_
                                                      const QVector<ZOR_interval> &in_zone, double from, double to,
                                                      const ZOR_planner_clock &clock)
 {
-    QVector<double> hour_angles{0.0, seconds_per_day / 2};
+    Hour_angles hour_angles;
+    hour_angles.add(0);
+    hour_angles.add(seconds_per_day / 2);
     const double sin_decl = std::sin(decl_arcsec * radians_per_arcsec);
     const double cos_decl = std::cos(decl_arcsec * radians_per_arcsec);
     const double sin_phi = site_sin_latitude;
@@ -135,7 +147,8 @@ std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_
         const double cos_ha = (cos_z - sin_phi * sin_decl) / (site_cos_latitude * cos_decl);
         if (std::fabs(cos_ha) <= 1) {
             const double hour_angle = std::acos(cos_ha) / radians_per_second_of_time;
-            hour_angles << hour_angle << -hour_angle;
+            hour_angles.add(hour_angle);
+            hour_angles.add(-hour_angle);
         }
     }
     const auto speed = [&](double instant) {

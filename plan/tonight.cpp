@@ -56,7 +56,10 @@ ZOR_tonight_answer tonight_answer(const ZOR_tonight_course &course, const ZOR_to
     if (!course.available)
         return answer;
     const ZOR_place &place = course.place;
+    const ZOR_altaz_figures figures = altaz_figures_at(place.ra_sec, place.decl_arcsec, now, span.clock);
     answer.z_arcsec = target_z_at(place.ra_sec, place.decl_arcsec, now, span.clock);
+    answer.airmass = airmass(figures.z_degrees);
+    answer.parallactic_degrees = figures.parallactic_degrees;
 
     const double until = now + tonight_dark_window_seconds;
     const ZOR_outlook outlook = target_outlook(course.visibility, now, until);
@@ -79,6 +82,12 @@ ZOR_tonight_answer tonight_answer(const ZOR_tonight_course &course, const ZOR_to
     }
     if (outlook.in_zone_now())
         answer.seconds_left = std::min(outlook.zone.end, until) - now;
+    const double tonight_ends = now + tonight_figures_window_seconds;
+    answer.least_airmass = least_airmass_in_zone(place.ra_sec, place.decl_arcsec, course.visibility.in_zone, now,
+                                                 tonight_ends, span.clock);
+    if (const std::optional<ZOR_figure_at> fastest = fastest_azimuth_in_zone(
+            place.ra_sec, place.decl_arcsec, course.visibility.in_zone, now, tonight_ends, span.clock))
+        answer.fastest_azimuth_degrees_per_second = fastest->value;
 
     // Hour angle from -12 h to +12 h: the culmination before or after now.
     double hour_angle = std::fmod(span.clock.sidereal_at(now) - place.ra_sec, seconds_per_day);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "astro/apparent.h"
+#include "plan/altaz_figures.h"
 #include "plan/moon_track.h"
 #include "plan/outlook.h"
 #include "plan/sky_clock.h"
@@ -22,6 +23,8 @@ constexpr double tonight_renew_after_seconds = 12 * 3600.0;
 // filter asks for some within the next 12 h.
 constexpr double tonight_dark_window_seconds = 24 * 3600.0;
 constexpr double tonight_filter_window_seconds = 12 * 3600.0;
+// The least air mass and the fastest azimuth: in the zone tonight, the next 12 h.
+constexpr double tonight_figures_window_seconds = 12 * 3600.0;
 // Courses are computed, delivered and kept in batches of this many rows.
 constexpr int tonight_batch_rows = 128;
 
@@ -80,5 +83,11 @@ struct ZOR_tonight_answer
     // The Moon in the middle of that time in the zone.
     std::optional<double> moon_arcsec;
     std::optional<double> moon_lit_fraction;
+    // For the alt-azimuth mount (plan/altaz_figures.h): now, and over the
+    // times in the zone within tonight_figures_window_seconds.
+    std::optional<double> airmass;   // none below the horizon
+    double parallactic_degrees = 0;
+    std::optional<ZOR_figure_at> least_airmass;
+    std::optional<double> fastest_azimuth_degrees_per_second;
 };
 ZOR_tonight_answer tonight_answer(const ZOR_tonight_course &course, const ZOR_tonight_span &span, double now);

@@ -286,6 +286,16 @@ QString ZOR_tonight_model::display_text(int target, int column) const
         return a.moon_arcsec ? tonight_degrees_text(*a.moon_arcsec, 0) + QStringLiteral("°") : QString();
     case moon_lit_column:
         return a.moon_lit_fraction ? QStringLiteral("%1 %").arg(std::lround(*a.moon_lit_fraction * 100)) : QString();
+    case airmass_column:
+        return a.airmass ? QString::number(*a.airmass, 'f', 2) : QStringLiteral("—");
+    case least_airmass_column:
+        return a.least_airmass ? QString::number(a.least_airmass->value, 'f', 2) : QString();
+    case parallactic_column:
+        return QString::number(a.parallactic_degrees, 'f', 1) + QStringLiteral("°");
+    case fastest_azimuth_column:
+        return a.fastest_azimuth_degrees_per_second
+                   ? tr("%1°/s").arg(*a.fastest_azimuth_degrees_per_second, 0, 'f', 3)
+                   : QString();
     default:
         return QString();
     }
@@ -360,6 +370,16 @@ QVariant ZOR_tonight_model::headerData(int section, Qt::Orientation orientation,
         return tr("Moon away");
     case moon_lit_column:
         return tr("Moon lit");
+    case airmass_column:
+        return tr("Airmass");
+    case least_airmass_column:
+        return tr("Least airmass");
+    case least_airmass_at_column:
+        return tr("Least airmass at");
+    case parallactic_column:
+        return tr("Par. angle");
+    case fastest_azimuth_column:
+        return tr("Max az. speed");
     default:
         return QVariant();
     }

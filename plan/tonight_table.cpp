@@ -52,7 +52,7 @@ std::pair<int, double> now_and_next_key(const ZOR_tonight_course *course, const 
 bool is_tonight_time_column(int column)
 {
     return column == Columns::enters_column || column == Columns::leaves_column
-           || column == Columns::culmination_column;
+           || column == Columns::culmination_column || column == Columns::least_airmass_at_column;
 }
 
 std::optional<double> tonight_time_of(const ZOR_tonight_answer &answer, int column)
@@ -64,6 +64,8 @@ std::optional<double> tonight_time_of(const ZOR_tonight_answer &answer, int colu
         return answer.leaves;
     case Columns::culmination_column:
         return answer.culmination;
+    case Columns::least_airmass_at_column:
+        return answer.least_airmass ? std::optional<double>(answer.least_airmass->instant) : std::nullopt;
     default:
         return std::nullopt;
     }
@@ -129,6 +131,7 @@ std::optional<double> ZOR_tonight_table::sort_key(int target, int column) const
     case Columns::enters_column:
     case Columns::leaves_column:
     case Columns::culmination_column:
+    case Columns::least_airmass_at_column:
         return tonight_time_of(a, column);
     case Columns::time_left_column:
         // Empty, as shown, out of the zone.
@@ -141,6 +144,14 @@ std::optional<double> ZOR_tonight_table::sort_key(int target, int column) const
         return a.moon_arcsec;
     case Columns::moon_lit_column:
         return a.moon_lit_fraction;
+    case Columns::airmass_column:
+        return a.airmass;
+    case Columns::least_airmass_column:
+        return a.least_airmass ? std::optional<double>(a.least_airmass->value) : std::nullopt;
+    case Columns::parallactic_column:
+        return a.parallactic_degrees;
+    case Columns::fastest_azimuth_column:
+        return a.fastest_azimuth_degrees_per_second;
     default:
         return std::nullopt;
     }
@@ -223,6 +234,15 @@ QString tonight_export_text(const ZOR_tonight_table &table, int target, int colu
         return a.moon_arcsec ? tonight_degrees_text(*a.moon_arcsec, 0) : QString();
     case Columns::moon_lit_column:
         return a.moon_lit_fraction ? QString::number(std::lround(*a.moon_lit_fraction * 100)) : QString();
+    case Columns::airmass_column:
+        return a.airmass ? QString::number(*a.airmass, 'f', 3) : QString();
+    case Columns::least_airmass_column:
+        return a.least_airmass ? QString::number(a.least_airmass->value, 'f', 3) : QString();
+    case Columns::parallactic_column:
+        return QString::number(a.parallactic_degrees, 'f', 2);
+    case Columns::fastest_azimuth_column:
+        return a.fastest_azimuth_degrees_per_second ? QString::number(*a.fastest_azimuth_degrees_per_second, 'f', 4)
+                                                    : QString();
     default:
         return QString();
     }

@@ -25,6 +25,11 @@ struct ZOR_tonight_columns
         dark_minutes_column,
         moon_distance_column,
         moon_lit_column,
+        airmass_column,
+        least_airmass_column,
+        least_airmass_at_column,
+        parallactic_column,
+        fastest_azimuth_column,
         column_count
     };
     // The order that is no column's: targets in the zone by least time left,

@@ -29,11 +29,21 @@ const int refresh_interval_ms = 500;
 // Names that keep a column's place in the settings whatever the language.
 const char *const column_keys[ZOR_tonight_model::column_count] = {
     "name", "ra", "decl", "z_now", "now", "enters", "leaves", "time_left", "culmination", "culmination_z",
-    "dark_minutes", "moon_away", "moon_lit"};
+    "dark_minutes", "moon_away", "moon_lit", "airmass", "least_airmass", "least_airmass_at", "parallactic",
+    "fastest_azimuth"};
 const QString hidden_columns_key = QStringLiteral("tonight/hidden_columns");
+// The columns there were when the choice was saved: a column added since
+// takes its default.
+const QString known_columns_key = QStringLiteral("tonight/known_columns");
+const int columns_before_known_were_kept = ZOR_tonight_model::airmass_column;
 // Less needed at a glance: the table fits a 1366-pixel screen without them.
-const QStringList hidden_by_default = {QStringLiteral("ra"), QStringLiteral("decl"), QStringLiteral("culmination_z"),
-                                       QStringLiteral("moon_lit")};
+// The alt-azimuth figures too: with any of them the names get too little
+// room in Russian.
+const QStringList hidden_by_default = {QStringLiteral("ra"),          QStringLiteral("decl"),
+                                       QStringLiteral("culmination_z"), QStringLiteral("moon_lit"),
+                                       QStringLiteral("airmass"),       QStringLiteral("least_airmass"),
+                                       QStringLiteral("least_airmass_at"), QStringLiteral("parallactic"),
+                                       QStringLiteral("fastest_azimuth")};
 
 // The user's choices of how windows show things, apart from the settings
 // file an administrator or the user edits by hand.
@@ -170,7 +180,8 @@ void ZOR_tonight::set_column_widths()
         {}, {QStringLiteral("00:08:23.260")}, {QStringLiteral("+29:05:25.60")}, {QStringLiteral("179.9°")}, states,
         {far}, {far}, {ZOR_tonight_model::tr("24 h or more"), ZOR_tonight_model::tr("%1 h %2 min").arg(23).arg(59)},
         {far, past}, {QStringLiteral("179.9°")}, {QStringLiteral("1440")}, {QStringLiteral("180°")},
-        {QStringLiteral("100 %")}};
+        {QStringLiteral("100 %")}, {QStringLiteral("38.09"), QStringLiteral("—")}, {QStringLiteral("38.09")},
+        {far, past}, {QStringLiteral("-179.9°")}, {ZOR_tonight_model::tr("%1°/s").arg(0.048, 0, 'f', 3)}};
     QHeaderView *header = ui->tonight_table->horizontalHeader();
     const QFontMetrics titles(header->font());
     const QStyle *style = header->style();
@@ -188,9 +199,16 @@ void ZOR_tonight::set_column_widths()
 
 void ZOR_tonight::restore_hidden_columns()
 {
-    const QStringList hidden = view_settings().value(hidden_columns_key, hidden_by_default).toStringList();
-    for (int column = 0; column < ZOR_tonight_model::column_count; ++column)
-        ui->tonight_table->setColumnHidden(column, hidden.contains(QLatin1String(column_keys[column])));
+    QSettings settings = view_settings();
+    const QStringList hidden = settings.value(hidden_columns_key, hidden_by_default).toStringList();
+    QStringList known;
+    for (int column = 0; column < columns_before_known_were_kept; ++column)
+        known << QLatin1String(column_keys[column]);
+    known = settings.value(known_columns_key, known).toStringList();
+    for (int column = 0; column < ZOR_tonight_model::column_count; ++column) {
+        const QString key = QLatin1String(column_keys[column]);
+        ui->tonight_table->setColumnHidden(column, (known.contains(key) ? hidden : hidden_by_default).contains(key));
+    }
 }
 
 QVector<int> ZOR_tonight::hidden_columns() const
@@ -211,7 +229,12 @@ void ZOR_tonight::set_column_shown(int column, bool shown)
     QStringList hidden;
     for (int each : hidden_columns())
         hidden << QLatin1String(column_keys[each]);
-    view_settings().setValue(hidden_columns_key, hidden);
+    QStringList known;
+    for (const char *key : column_keys)
+        known << QLatin1String(key);
+    QSettings settings = view_settings();
+    settings.setValue(hidden_columns_key, hidden);
+    settings.setValue(known_columns_key, known);
 }
 
 void ZOR_tonight::show_header_menu(const QPoint &at)

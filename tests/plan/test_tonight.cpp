@@ -116,6 +116,8 @@ private slots:
     void answers_against_visibility_data();
     void answers_against_visibility();
     void epoch_outside_the_models();
+    void altaz_figures_of_each_kind_data();
+    void altaz_figures_of_each_kind();
     void sorting_by_each_column_data();
     void sorting_by_each_column();
     void sorting_keeps_the_selection();
@@ -226,6 +228,77 @@ void TestTonight::answers_against_visibility()
         QVERIFY(*answer.moon_arcsec >= 0 && *answer.moon_arcsec <= 180 * 3600.0);
         QVERIFY(*answer.moon_lit_fraction >= 0 && *answer.moon_lit_fraction <= 1);
     }
+}
+
+void TestTonight::altaz_figures_of_each_kind_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("least_z_degrees");   // negative: never in the zone tonight
+    QTest::addColumn<bool>("least_now");
+    QTest::addColumn<double>("fastest");           // 0: not worked out here
+    QTest::addColumn<int>("q_sign");               // 0: on the meridian
+    const double latitude = site_latitude_degrees();
+    const double omega = sidereal_rate_degrees_per_second;
+    const double degree = M_PI / 180;
+    QTest::newRow("setting: least now") << 0 << -0.0 << true << 0.0 << 1;
+    QTest::newRow("through the zenith: least at the blind spot's edge") << 1 << 5.0 << false << 0.0 << 0;
+    QTest::newRow("far south: none") << 2 << -1.0 << false << 0.0 << 0;
+    QTest::newRow("circumpolar: least and fastest at transit now")
+        << 3 << 80 - latitude << true << omega * std::cos(80 * degree) / std::sin((80 - latitude) * degree) << 0;
+    QTest::newRow("rising: least and fastest at transit") << 4 << latitude << false << omega / std::sin(latitude * degree)
+                                                           << -1;
+}
+
+// Air mass and parallactic angle now, the least air mass and the fastest
+// azimuth tonight, for targets of known kinds; the cells sort and export as
+// numbers.
+void TestTonight::altaz_figures_of_each_kind()
+{
+    QFETCH(int, index);
+    QFETCH(double, least_z_degrees);
+    QFETCH(bool, least_now);
+    QFETCH(double, fastest);
+    QFETCH(int, q_sign);
+    const ZOR_tonight_span span = tonight_span(now_instant, ZOR_planner_clock());
+    const ZOR_tonight_course course = tonight_course(five_targets().at(index), span, ZOR_apparent_places(now_instant));
+    const ZOR_tonight_answer answer = tonight_answer(course, span, now_instant);
+    const double z_now = answer.z_arcsec / 3600;
+    QCOMPARE(answer.airmass.has_value(), z_now <= 90);
+    if (answer.airmass)
+        QVERIFY(std::fabs(*answer.airmass - *airmass(z_now)) < 1e-9);
+    if (q_sign != 0)
+        QCOMPARE(answer.parallactic_degrees > 0, q_sign > 0);
+
+    QCOMPARE(answer.least_airmass.has_value(), least_z_degrees >= 0);
+    QCOMPARE(answer.fastest_azimuth_degrees_per_second.has_value(), least_z_degrees >= 0);
+    if (!answer.least_airmass)
+        return;
+    const double expected_z = least_now ? z_now : least_z_degrees;
+    // The place of date lies within a minute of arc of the target's.
+    QVERIFY2(std::fabs(answer.least_airmass->value - *airmass(expected_z)) < 0.002,
+             qPrintable(QStringLiteral("%1 against %2").arg(answer.least_airmass->value).arg(*airmass(expected_z))));
+    if (least_now)
+        QCOMPARE(answer.least_airmass->instant, now_instant);
+    else
+        QVERIFY(answer.least_airmass->instant > now_instant
+                && answer.least_airmass->instant <= now_instant + tonight_figures_window_seconds);
+    if (fastest > 0)
+        QVERIFY2(std::fabs(*answer.fastest_azimuth_degrees_per_second - fastest) < 0.002 * fastest,
+                 qPrintable(QStringLiteral("%1 against %2").arg(*answer.fastest_azimuth_degrees_per_second).arg(fastest)));
+
+    ZOR_tonight_model model;
+    fill(model, {five_targets().at(index)});
+    const auto cell = [&model](int column, int role) { return model.index(0, column).data(role); };
+    QCOMPARE(cell(ZOR_tonight_model::least_airmass_column, ZOR_tonight_model::sort_role).toDouble(),
+             answer.least_airmass->value);
+    QCOMPARE(cell(ZOR_tonight_model::least_airmass_column, ZOR_tonight_model::export_role).toString(),
+             QString::number(answer.least_airmass->value, 'f', 3));
+    QCOMPARE(cell(ZOR_tonight_model::least_airmass_at_column, ZOR_tonight_model::sort_role).toDouble(),
+             answer.least_airmass->instant);
+    QCOMPARE(cell(ZOR_tonight_model::parallactic_column, ZOR_tonight_model::export_role).toString(),
+             QString::number(answer.parallactic_degrees, 'f', 2));
+    QCOMPARE(cell(ZOR_tonight_model::fastest_azimuth_column, ZOR_tonight_model::export_role).toString().toDouble(),
+             std::round(*answer.fastest_azimuth_degrees_per_second * 1e4) / 1e4);
 }
 
 void TestTonight::epoch_outside_the_models()
@@ -501,7 +574,8 @@ void TestTonight::csv_of_the_table_as_shown()
     QVERIFY(csv.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = csv.left(csv.size() - 2).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.first(), QStringLiteral("Name,R.A.,Decl.,Z now,Now,Enters zone,Leaves zone,Time left,Culmination,"
-                                           "Z at culmination,Dark min,Moon away,Moon lit"));
+                                           "Z at culmination,Dark min,Moon away,Moon lit,Airmass,Least airmass,"
+                                           "Least airmass at,Par. angle,Max az. speed"));
     QCOMPARE(lines.size(), 1 + model.rowCount());
     QVERIFY(model.rowCount() < targets.size());
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -513,6 +587,17 @@ void TestTonight::csv_of_the_table_as_shown()
     const QRegularExpression iso(QStringLiteral(",\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d|Z),"));
     QVERIFY(iso.match(csv).hasMatch());
     QVERIFY(!csv.contains(QStringLiteral("°")));
+    // The alt-azimuth figures as plain numbers: the last five fields of each row.
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QStringList fields = lines.at(row + 1).split(QLatin1Char(','));
+        const QString airmass_field = fields.at(fields.size() - 5);
+        QCOMPARE(airmass_field, model.index(row, ZOR_tonight_model::airmass_column).data(ZOR_tonight_model::export_role).toString());
+        bool number = false;
+        fields.last().toDouble(&number);
+        QVERIFY(fields.last().isEmpty() || number);
+        fields.at(fields.size() - 2).toDouble(&number);
+        QVERIFY(number);
+    }
     const QString leaves = model.index(0, ZOR_tonight_model::leaves_column).data(ZOR_tonight_model::export_role).toString();
     if (!leaves.isEmpty())
         QCOMPARE(QDateTime::fromString(leaves, Qt::ISODate).toSecsSinceEpoch(),

@@ -490,6 +490,26 @@ void TestTonightWindow::column_choice_remembered()
     QVERIFY(!hidden.contains(ZOR_tonight_model::ra_column));
     QVERIFY(hidden.contains(ZOR_tonight_model::time_left_column));
     QCOMPARE(hidden, tonight->hidden_columns());
+
+    // A choice saved before the alt-azimuth columns existed: they take their
+    // default, hidden; what was chosen then stays.
+    {
+        QSettings views(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/views.ini"),
+                        QSettings::IniFormat);
+        views.setValue(QStringLiteral("tonight/hidden_columns"), QStringList{QStringLiteral("time_left")});
+        views.remove(QStringLiteral("tonight/known_columns"));
+    }
+    ZOR_tonight older(nullptr, joined->list()->target_list(), joined->list(), &telescope_clock);
+    const QVector<int> after_older = older.hidden_columns();
+    QVERIFY(after_older.contains(ZOR_tonight_model::time_left_column));
+    QVERIFY(!after_older.contains(ZOR_tonight_model::ra_column));
+    QVERIFY(after_older.contains(ZOR_tonight_model::airmass_column));
+    QVERIFY(after_older.contains(ZOR_tonight_model::parallactic_column));
+    // Shown once chosen, and so again.
+    older.set_column_shown(ZOR_tonight_model::airmass_column, true);
+    ZOR_tonight newer(nullptr, joined->list()->target_list(), joined->list(), &telescope_clock);
+    QVERIFY(!newer.hidden_columns().contains(ZOR_tonight_model::airmass_column));
+    QVERIFY(newer.hidden_columns().contains(ZOR_tonight_model::parallactic_column));
 }
 
 // The button and the header's menu bring the order now and next back.
