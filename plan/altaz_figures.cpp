@@ -156,3 +156,34 @@ std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_
     };
     return best_in_zone(ra_sec, in_zone, from, to, hour_angles, clock, speed, [](double a, double b) { return a > b; });
 }
+
+std::optional<double> figure_value(ZOR_plot_figure figure, const ZOR_altaz_figures &figures)
+{
+    switch (figure) {
+    case ZOR_plot_figure::zenith_distance:
+        return figures.z_degrees;
+    case ZOR_plot_figure::airmass:
+        return airmass(figures.z_degrees);
+    case ZOR_plot_figure::parallactic_angle:
+        return figures.parallactic_degrees;
+    case ZOR_plot_figure::field_rotation:
+        return std::isfinite(figures.field_rotation_degrees_per_minute)
+                   ? std::optional<double>(figures.field_rotation_degrees_per_minute)
+                   : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QVector<ZOR_figure_sample> figure_curve(ZOR_plot_figure figure, double ra_sec, double decl_arcsec, double from,
+                                        double to, double step, const ZOR_planner_clock &clock)
+{
+    QVector<ZOR_figure_sample> curve;
+    curve.reserve(int((to - from) / step) + 2);
+    for (double t = from;; t += step) {
+        const double at = std::min(t, to);
+        curve.append({at, figure_value(figure, altaz_figures_at(ra_sec, decl_arcsec, at, clock))});
+        if (at >= to)
+            break;
+    }
+    return curve;
+}

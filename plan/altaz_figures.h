@@ -59,3 +59,18 @@ std::optional<ZOR_figure_at> least_airmass_in_zone(double ra_sec, double decl_ar
 std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_arcsec,
                                                      const QVector<ZOR_interval> &in_zone, double from, double to,
                                                      const ZOR_planner_clock &clock = ZOR_planner_clock());
+
+// What the visibility window can plot against time besides Z.
+enum class ZOR_plot_figure { zenith_distance, airmass, parallactic_angle, field_rotation };
+// Degrees, an air mass, or degrees per minute; none where the figure has no
+// value (an air mass below the horizon, a rate at the zenith itself).
+std::optional<double> figure_value(ZOR_plot_figure figure, const ZOR_altaz_figures &figures);
+
+// A figure every step seconds from `from`, and at `to`.
+struct ZOR_figure_sample
+{
+    double instant = 0;
+    std::optional<double> value;
+};
+QVector<ZOR_figure_sample> figure_curve(ZOR_plot_figure figure, double ra_sec, double decl_arcsec, double from,
+                                        double to, double step, const ZOR_planner_clock &clock = ZOR_planner_clock());

@@ -33,6 +33,11 @@ namespace {
 
 const double hour = seconds_per_hour;
 const double curve_step_seconds = 300;
+// The other figures change fast near the zenith.
+const double figure_step_seconds = 60;
+// The air mass plotted up to this; the rotation rate's axis in these steps.
+const double highest_airmass_plotted = 3;
+const double rotation_axis_step = 0.5;
 const double moon_step_seconds = 600;
 // How far from a curve the pointer may be for its time and Z to show.
 const double hover_reach_px = 6;
@@ -86,6 +91,7 @@ ZOR_plan::ZOR_plan(QWidget *parent, const ZOR_target_list *targets, const ZOR_ob
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
     ui->verticalLayout->insertWidget(0, view, 1);
+    connect(ui->zor_figure_cb, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZOR_plan::target_changed);
     minute_timer.setInterval(durations().plan_tick_ms);
     connect(&minute_timer, &QTimer::timeout, this, &ZOR_plan::minute_tick);
     // The selection, or the line under it, may have changed.
@@ -105,8 +111,26 @@ void ZOR_plan::retranslateUi()
 {
     ui->retranslateUi(this);
     show_clock_caption();
-    z_axis->setTitleText(tr("Zenith distance, degrees"));
+    show_axis_title();
     show_answer();
+}
+
+void ZOR_plan::show_axis_title()
+{
+    switch (shown_figure()) {
+    case ZOR_plot_figure::zenith_distance:
+        z_axis->setTitleText(tr("Zenith distance, degrees"));
+        break;
+    case ZOR_plot_figure::airmass:
+        z_axis->setTitleText(tr("Airmass"));
+        break;
+    case ZOR_plot_figure::parallactic_angle:
+        z_axis->setTitleText(tr("Parallactic angle, degrees"));
+        break;
+    case ZOR_plot_figure::field_rotation:
+        z_axis->setTitleText(tr("Field rotation, degrees per minute"));
+        break;
+    }
 }
 
 void ZOR_plan::telescope_moved(bool reported)
@@ -234,6 +258,74 @@ QAreaSeries *ZOR_plan::band(const QVector<ZOR_interval> &intervals, double low, 
     return area;
 }
 
+ZOR_plot_figure ZOR_plan::shown_figure() const
+{
+    return ZOR_plot_figure(std::max(0, ui->zor_figure_cb->currentIndex()));
+}
+
+void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_sample> &samples)
+{
+    switch (figure) {
+    case ZOR_plot_figure::zenith_distance:
+        axis_low = 0;
+        axis_high = 90;
+        break;
+    case ZOR_plot_figure::airmass:
+        axis_low = 1;
+        axis_high = highest_airmass_plotted;
+        break;
+    case ZOR_plot_figure::parallactic_angle:
+        axis_low = -180;
+        axis_high = 180;
+        break;
+    case ZOR_plot_figure::field_rotation: {
+        // Wide enough for the rate while in the zone; near the zenith it
+        // grows without bound.
+        double widest = rotation_axis_step;
+        for (const ZOR_figure_sample &sample : samples)
+            if (sample.value && std::fabs(*sample.value) > widest)
+                widest = std::fabs(*sample.value);
+        axis_high = std::ceil(widest / rotation_axis_step) * rotation_axis_step;
+        axis_low = -axis_high;
+        break;
+    }
+    }
+    // Z and the air mass grow downwards: the better up.
+    const bool grows_down = figure == ZOR_plot_figure::zenith_distance || figure == ZOR_plot_figure::airmass;
+    z_axis->setReverse(grows_down);
+    z_axis->setRange(axis_low, axis_high);
+    z_axis->setTickCount(figure == ZOR_plot_figure::zenith_distance ? 10 : 9);
+    z_axis->setLabelFormat(figure == ZOR_plot_figure::zenith_distance || figure == ZOR_plot_figure::parallactic_angle
+                               ? QStringLiteral("%.0f")
+                               : QStringLiteral("%.2f"));
+    show_axis_title();
+}
+
+QList<QLineSeries *> ZOR_plan::figure_pieces(const QVector<ZOR_figure_sample> &samples, ZOR_plot_figure figure,
+                                             const QColor &colour) const
+{
+    QList<QLineSeries *> pieces;
+    QLineSeries *piece = nullptr;
+    double last = 0;
+    for (const ZOR_figure_sample &sample : samples) {
+        const bool shown = sample.value && *sample.value >= axis_low && *sample.value <= axis_high;
+        const bool jump = figure == ZOR_plot_figure::parallactic_angle && piece && std::fabs(*sample.value - last) > 180;
+        if (!shown || jump)
+            piece = nullptr;
+        if (!shown)
+            continue;
+        if (!piece) {
+            piece = new QLineSeries;
+            piece->setObjectName(QStringLiteral("zor_curve"));
+            piece->setPen(QPen(colour, 2));
+            pieces << piece;
+        }
+        *piece << QPointF(msecs(sample.instant), *sample.value);
+        last = *sample.value;
+    }
+    return pieces;
+}
+
 void ZOR_plan::rebuild()
 {
     stale = false;
@@ -253,24 +345,8 @@ void ZOR_plan::rebuild()
         plot_to = plot_from + 24 * hour;
     }
     chart->removeAllSeries();
-    target_curve = nullptr;
+    target_curves.clear();
     moon_curve = nullptr;
-
-    if (!sun_known)
-        darkness = sun_darkness(plot_from, plot_to, clock);
-    const Look colours = look();
-    QList<QAbstractSeries *> added;
-    for (int level = 0; level < darkness_levels; ++level) {
-        auto *shade = band(darkness.below[level], 0, 90, colours.dark_shade);
-        shade->setObjectName(QStringLiteral("zor_dark_%1").arg(level));
-        added << shade;
-    }
-    auto *zone = band({{plot_from, plot_to}}, degrees(zone_inner_arcsec), degrees(zone_outer_arcsec),
-                      colours.zone);
-    zone->setObjectName(QStringLiteral("zor_zone"));
-    auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), colours.blind_spot);
-    blind->setObjectName(QStringLiteral("zor_blind_spot"));
-    added << zone << blind;
 
     const ZOR_object *target = selected_object();
     const std::optional<double> epoch = target ? epoch_year(target->epoch_str) : std::nullopt;
@@ -278,16 +354,53 @@ void ZOR_plan::rebuild()
     // an arcsecond in a day.
     const std::optional<ZOR_place> of_date =
         epoch ? place_of_date(target->ra_sec, target->decl_arcsec, *epoch, now) : std::nullopt;
-    if (of_date) {
+    const ZOR_plot_figure figure = shown_figure();
+    const bool plotting_z = figure == ZOR_plot_figure::zenith_distance;
+    QVector<ZOR_figure_sample> samples;
+    // The rotation rate's axis from its values while in the zone.
+    QVector<ZOR_figure_sample> in_zone;
+    if (of_date && !plotting_z) {
+        const ZOR_place place = *of_date;
+        samples = figure_curve(figure, place.ra_sec, place.decl_arcsec, plot_from, plot_to, figure_step_seconds, clock);
+        for (const ZOR_figure_sample &sample : qAsConst(samples)) {
+            const double z = target_z_at(place.ra_sec, place.decl_arcsec, sample.instant, clock);
+            if (z > zone_inner_arcsec && z < zone_outer_arcsec)
+                in_zone << sample;
+        }
+    }
+    set_value_axis(figure, in_zone);
+
+    if (!sun_known)
+        darkness = sun_darkness(plot_from, plot_to, clock);
+    const Look colours = look();
+    QList<QAbstractSeries *> added;
+    for (int level = 0; level < darkness_levels; ++level) {
+        auto *shade = band(darkness.below[level], axis_low, axis_high, colours.dark_shade);
+        shade->setObjectName(QStringLiteral("zor_dark_%1").arg(level));
+        added << shade;
+    }
+    if (plotting_z) {
+        auto *zone = band({{plot_from, plot_to}}, degrees(zone_inner_arcsec), degrees(zone_outer_arcsec),
+                          colours.zone);
+        zone->setObjectName(QStringLiteral("zor_zone"));
+        auto *blind = band({{plot_from, plot_to}}, 0, degrees(zone_inner_arcsec), colours.blind_spot);
+        blind->setObjectName(QStringLiteral("zor_blind_spot"));
+        added << zone << blind;
+    }
+
+    if (of_date && plotting_z) {
         auto *curve = new QLineSeries;
         curve->setObjectName(QStringLiteral("zor_curve"));
         for (const ZOR_z_sample &sample :
              zenith_distance_curve(of_date->ra_sec, of_date->decl_arcsec, plot_from, plot_to, curve_step_seconds, clock))
             *curve << QPointF(msecs(sample.instant), degrees(sample.z_arcsec));
         curve->setPen(QPen(colours.curve, 2));
-        target_curve = curve;
-        added << curve;
+        target_curves << curve;
+    } else if (of_date) {
+        target_curves = figure_pieces(samples, figure, colours.curve);
     }
+    for (QLineSeries *piece : qAsConst(target_curves))
+        added << piece;
     // The Moon, dashed, for the same day, whatever target is chosen.
     if (!sun_known)
         moon = moon_track(plot_from, plot_to, moon_step_seconds, clock);
@@ -297,7 +410,7 @@ void ZOR_plan::rebuild()
     // A name may be megabytes long: the title lays out a few hundred characters.
     const QString name = of_date ? elided_line(target->name, shown_line_chars) : QString();
     chart->setTitle(of_date && moon_now ? tr("%1; %2").arg(name, moon_label) : of_date ? name : moon_label);
-    if (!moon.isEmpty()) {
+    if (!moon.isEmpty() && plotting_z) {
         moon_curve = new QLineSeries;
         moon_curve->setObjectName(QStringLiteral("zor_moon"));
         for (const ZOR_moon_sample &sample : qAsConst(moon))
@@ -335,7 +448,7 @@ void ZOR_plan::minute_tick()
         return;
     }
     if (now_line)
-        now_line->replace(QVector<QPointF>{{msecs(now), 0}, {msecs(now), 90}});
+        now_line->replace(QVector<QPointF>{{msecs(now), axis_low}, {msecs(now), axis_high}});
     show_answer();
     show_telescope();
 }
@@ -351,7 +464,7 @@ void ZOR_plan::show_telescope()
 {
     if (!telescope_mark)
         return;
-    if (telescope_reported)
+    if (telescope_reported && shown_figure() == ZOR_plot_figure::zenith_distance)
         telescope_mark->replace(QVector<QPointF>{{msecs(wall_clock_now()), degrees(telescope->z_arcsec)}});
     else
         telescope_mark->clear();
@@ -379,9 +492,12 @@ void ZOR_plan::show_text_near(const QPoint &pointer)
         const std::optional<ZOR_curve_hit> hit = nearest_on_curve(drawn, pointer, hover_reach_px);
         return hit ? std::optional<QPointF>(point_of_hit(values, *hit)) : std::nullopt;
     };
-    if (const std::optional<QPointF> point = hit_on(target_curve))
-        show_point_text(*point);
-    else if (const std::optional<QPointF> moon_point = hit_on(moon_curve))
+    for (QLineSeries *piece : qAsConst(target_curves))
+        if (const std::optional<QPointF> point = hit_on(piece)) {
+            show_point_text(*point);
+            return;
+        }
+    if (const std::optional<QPointF> moon_point = hit_on(moon_curve))
         show_moon_text(*moon_point);
     else
         QToolTip::hideText();
@@ -391,11 +507,23 @@ void ZOR_plan::show_point_text(const QPointF &point)
 {
     const double instant = point.x() / 1000;
     const QString sidereal = QString::fromLatin1(format_hms(plotted_clock.sidereal_at(instant))).left(5);
-    QToolTip::showText(QCursor::pos(),
-                       tr("%1, sidereal time %2: Z = %3°")
-                           .arg(QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm")),
-                                sidereal, QString::number(point.y(), 'f', 1)),
-                       view);
+    const QString time = QDateTime::fromMSecsSinceEpoch(qint64(point.x())).toString(QStringLiteral("HH:mm"));
+    QString text;
+    switch (shown_figure()) {
+    case ZOR_plot_figure::zenith_distance:
+        text = tr("%1, sidereal time %2: Z = %3°").arg(time, sidereal, QString::number(point.y(), 'f', 1));
+        break;
+    case ZOR_plot_figure::airmass:
+        text = tr("%1, sidereal time %2: airmass %3").arg(time, sidereal, QString::number(point.y(), 'f', 2));
+        break;
+    case ZOR_plot_figure::parallactic_angle:
+        text = tr("%1, sidereal time %2: q = %3°").arg(time, sidereal, QString::number(point.y(), 'f', 1));
+        break;
+    case ZOR_plot_figure::field_rotation:
+        text = tr("%1, sidereal time %2: field rotation %3°/min").arg(time, sidereal, QString::number(point.y(), 'f', 3));
+        break;
+    }
+    QToolTip::showText(QCursor::pos(), text, view);
 }
 
 void ZOR_plan::show_moon_text(const QPointF &point)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan/altaz_figures.h"
 #include "plan/moon_track.h"
 #include "plan/visibility.h"
 
@@ -30,8 +31,10 @@ namespace Ui { class ZOR_plan; }
 // before now to 23 hours after, over the working zone, the blind spot at the
 // zenith and the Sun's day, twilights and night, with a line at now, the
 // telescope at now while the link reports it, and one line that answers the
-// question. The plot is computed when the target changes or the window is
-// shown; the minute tick only moves the now line and renews the answer.
+// question. Instead of Z it can plot the air mass, the parallactic angle or
+// the field rotation rate over the Sun's shades alone. The plot is computed
+// when the target or the figure changes or the window is shown; the minute
+// tick only moves the now line and renews the answer.
 class ZOR_plan : public QWidget
 {
     Q_OBJECT
@@ -92,6 +95,7 @@ private:
     bool clock_changed() const;
     // The time axis says which sidereal clock the plot follows.
     void show_clock_caption();
+    void show_axis_title();
     void show_answer();
     void show_telescope();
     // The target's or the Moon's point nearest the pointer, or no text.
@@ -99,6 +103,13 @@ private:
     void show_point_text(const QPointF &point);
     void show_moon_text(const QPointF &point);
     QtCharts::QAreaSeries *band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color);
+    ZOR_plot_figure shown_figure() const;
+    // The value axis for a figure; the rotation rate's from its values in the zone.
+    void set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_sample> &samples);
+    // The figure's curve in pieces: a value off the axis or none, or a jump
+    // of the angle across ±180°, ends one.
+    QList<QtCharts::QLineSeries *> figure_pieces(const QVector<ZOR_figure_sample> &samples, ZOR_plot_figure figure,
+                                                 const QColor &colour) const;
 
     Ui::ZOR_plan *ui;
     const ZOR_target_list *targets;
@@ -120,8 +131,10 @@ private:
     QtCharts::QChart *chart;
     QtCharts::QChartView *view;
     QtCharts::QDateTimeAxis *time_axis;
-    QtCharts::QValueAxis *z_axis;
-    QtCharts::QLineSeries *target_curve = nullptr;
+    QtCharts::QValueAxis *z_axis;   // or another figure's axis
+    double axis_low = 0;
+    double axis_high = 90;
+    QList<QtCharts::QLineSeries *> target_curves;
     QtCharts::QLineSeries *moon_curve = nullptr;
     QtCharts::QLineSeries *now_line = nullptr;
     QtCharts::QScatterSeries *telescope_mark = nullptr;

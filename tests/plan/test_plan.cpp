@@ -5,6 +5,7 @@
 #include "list/zor_list.h"
 #include "plan/moon_track.h"
 #include "plan/plan_texts.h"
+#include "plan/altaz_figures.h"
 #include "plan/sky_clock.h"
 #include "plan/visibility.h"
 #include "plan/zor_plan.h"
@@ -18,6 +19,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
 #include <QtWidgets>
 
@@ -63,6 +65,8 @@ private slots:
     void hover_near_the_curve_data();
     void hover_near_the_curve();
     void telescope_dot_without_a_ring_at_night();
+    void other_figures_data();
+    void other_figures();
 
 private:
     QLineSeries *series(const char *name) const;
@@ -466,6 +470,94 @@ void TestPlan::telescope_dot_without_a_ring_at_night()
     QCOMPARE(dot->objectName(), QStringLiteral("zor_telescope"));
     QCOMPARE(dot->borderColor(), dot->color());
     QVERIFY(qGreen(dot->color().rgb()) < qRed(dot->color().rgb()) / 2);
+}
+
+void TestPlan::other_figures_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("hover");
+    const QString betelgeuse = QStringLiteral(" 05 55 10.3  : +07 24 25   ; 2000.0 # Betelgeuse\n");
+    // Near the zenith: q jumps across ±180° and the rotation rate soars.
+    const QString near_zenith = QStringLiteral(" 03 00 00    : +44 30 00   ; 2000.0 # Near the zenith\n");
+    const QString circumpolar = QStringLiteral(" 12 00 00    : +75 00 00   ; 2000.0 # Circumpolar\n");
+    for (const auto &[name, place] : {std::pair{"Betelgeuse", betelgeuse}, std::pair{"near the zenith", near_zenith},
+                                     std::pair{"circumpolar", circumpolar}}) {
+        QTest::newRow(qPrintable(QStringLiteral("airmass, %1").arg(QLatin1String(name))))
+            << int(ZOR_plot_figure::airmass) << place << QStringLiteral("airmass ");
+        QTest::newRow(qPrintable(QStringLiteral("parallactic angle, %1").arg(QLatin1String(name))))
+            << int(ZOR_plot_figure::parallactic_angle) << place << QStringLiteral("q = ");
+        QTest::newRow(qPrintable(QStringLiteral("field rotation, %1").arg(QLatin1String(name))))
+            << int(ZOR_plot_figure::field_rotation) << place << QStringLiteral("field rotation ");
+    }
+}
+
+// Z by default; each other figure's points are the figure's values at their
+// instants, on its own axis, over the Sun's shades alone; hovering tells one.
+void TestPlan::other_figures()
+{
+    QFETCH(int, figure);
+    QFETCH(QString, target);
+    QFETCH(QString, hover);
+    read(target.toUtf8());
+    sky->select_row(0);
+    plan->resize(900, 500);
+    plan->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plan.get()));
+    auto *selector = plan->findChild<QComboBox *>(QStringLiteral("zor_figure_cb"));
+    QCOMPARE(selector->currentIndex(), int(ZOR_plot_figure::zenith_distance));
+    const auto shows = [this](const char *name) {
+        const QList<QAbstractSeries *> all = plan->findChild<QChartView *>()->chart()->series();
+        return std::any_of(all.cbegin(), all.cend(), [name](QAbstractSeries *each) { return each->objectName() == QLatin1String(name); });
+    };
+    QVERIFY(shows("zor_zone") && shows("zor_blind_spot") && shows("zor_moon"));
+
+    selector->setCurrentIndex(figure);
+    QVERIFY(!shows("zor_zone") && !shows("zor_blind_spot") && !shows("zor_moon"));
+    QVERIFY(plan->findChild<QChartView *>()->chart()->series().first()->objectName() == QLatin1String("zor_dark_0"));
+    auto *view = plan->findChild<QChartView *>();
+    QChart *chart = view->chart();
+    auto *axis = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).first());
+    const ZOR_object *object = objects.first();
+    const ZOR_place of_date = *place_of_date(object->ra_sec, object->decl_arcsec, 2000.0, fixed_now);
+    const ZOR_planner_clock clock(&telescope_clock);
+    int points = 0;
+    QLineSeries *longest = nullptr;
+    for (QAbstractSeries *each : chart->series()) {
+        auto *piece = qobject_cast<QLineSeries *>(each);
+        if (!piece || piece->objectName() != QLatin1String("zor_curve"))
+            continue;
+        if (!longest || piece->count() > longest->count())
+            longest = piece;
+        double last = piece->at(0).y();
+        for (const QPointF &point : piece->pointsVector()) {
+            const std::optional<double> value = figure_value(
+                ZOR_plot_figure(figure), altaz_figures_at(of_date.ra_sec, of_date.decl_arcsec, point.x() / 1000, clock));
+            QVERIFY(value);
+            QVERIFY2(std::fabs(point.y() - *value) < 1e-9, qPrintable(QStringLiteral("%1 against %2").arg(point.y()).arg(*value)));
+            QVERIFY(point.y() >= axis->min() && point.y() <= axis->max());
+            // No piece crosses the plot from +180° to −180°.
+            QVERIFY(std::fabs(point.y() - last) < 90);
+            last = point.y();
+            ++points;
+        }
+    }
+    QVERIFY(points > 100);
+    QVERIFY(axis->titleText() != QStringLiteral("Zenith distance, degrees"));
+
+    const QPointF middle = longest->at(longest->count() / 2);
+    const QPoint on_curve = view->mapFromScene(chart->mapToScene(chart->mapToPosition(middle, longest)));
+    QToolTip::hideText();
+    QMouseEvent move(QEvent::MouseMove, on_curve, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(hover), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    selector->setCurrentIndex(int(ZOR_plot_figure::zenith_distance));
+    QVERIFY(shows("zor_zone"));
+    QCOMPARE(axis->titleText(), QStringLiteral("Zenith distance, degrees"));
+    QCOMPARE(series("zor_curve")->count(), 24 * 12 + 1);
 }
 
 QTEST_MAIN(TestPlan)
