@@ -7,12 +7,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace {
 
 const QString settings_file_name = QStringLiteral("ZOR_Obj_List.ini");
 const QString password_key = QStringLiteral("link/default_password");
 const QString host_key_pattern = QStringLiteral("link/preset_host_%1");
 const int preset_host_count = 3;
+const QString azimuth_speed_limit_key = QStringLiteral("site/azimuth_speed_limit");
 
 // The value from the first file that has the key, strongest file first.
 QString value_of(const QList<const QSettings *> &files, const QString &key)
@@ -60,6 +63,15 @@ ZOR_link_settings read_link_settings(const QString &shipped_path, const QString 
         if (!host.isEmpty())
             settings.preset_hosts << host;
     }
+    const QString limit_text = value_of(files, azimuth_speed_limit_key).trimmed();
+    bool number = false;
+    const double limit = limit_text.toDouble(&number);
+    if (number && limit > 0 && std::isfinite(limit))
+        settings.azimuth_speed_limit = limit;
+    else if (!limit_text.isEmpty())
+        write_err_line(QStringLiteral("Settings: %1 is not a positive number: %2; %3 is used")
+                           .arg(azimuth_speed_limit_key, limit_text)
+                           .arg(settings.azimuth_speed_limit));
     return settings;
 }
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The two settings of the telescope link, from three files of the same name:
+// The settings of the telescope link and of the site, from three files of the same name:
 // the shipped defaults beside the executable, the site's file in the
 // system's configuration folder (/etc/xdg, QSettings' system scope) and the
 // user's own. Key by key the user's file wins over the site's, and the
@@ -12,6 +12,9 @@ struct ZOR_link_settings
 {
     QString default_password;
     QStringList preset_hosts;   // in their configured order, empty entries left out
+    // [site]: above this azimuth speed, degrees per second, the tracking
+    // field warns; a value that is not a positive number leaves the default.
+    double azimuth_speed_limit = 1;
 };
 
 QString shipped_settings_path();

@@ -91,21 +91,30 @@ ZOR_status_field clock_difference_field(std::optional<double> offset)
             true};
 }
 
+ZOR_status_field tracking_motion_field(const ZOR_altaz_figures &figures, double azimuth_speed_limit)
+{
+    return {QCoreApplication::translate("ZOR_Obj_List", "Field %1°/min, azimuth %2°/s")
+                .arg(figures.field_rotation_degrees_per_minute, 0, 'f', 3)
+                .arg(figures.azimuth_degrees_per_second, 0, 'f', 4),
+            !(std::fabs(figures.azimuth_degrees_per_second) <= azimuth_speed_limit)};
+}
+
 ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_timer,
                                      const ZOR_telescope_clock *telescope_clock)
     : QObject(status_bar), telescope_clock(telescope_clock), area(new QWidget(status_bar)),
       message_label(new ZOR_elided_label(message_lines, area)), age_label(new ZOR_elided_label(1, area)), zone_label(new ZOR_elided_label(zone_lines, area)),
-      clock_label(new ZOR_elided_label(1, area)), poll_timer(poll_timer)
+      clock_label(new ZOR_elided_label(1, area)), motion_label(new ZOR_elided_label(1, area)), poll_timer(poll_timer)
 {
     area->setObjectName(QStringLiteral("zor_status_area"));
     message_label->setObjectName(QStringLiteral("zor_message_lab"));
     age_label->setObjectName(QStringLiteral("zor_state_age_lab"));
     zone_label->setObjectName(QStringLiteral("zor_zone_exit_lab"));
     clock_label->setObjectName(QStringLiteral("zor_clock_lab"));
+    motion_label->setObjectName(QStringLiteral("zor_motion_lab"));
     // The age is short and always whole; the clock warning takes what is left.
     age_label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     // A field that goes keeps its room: nothing below it moves.
-    for (QLabel *field : {zone_label, clock_label}) {
+    for (QLabel *field : {zone_label, clock_label, motion_label}) {
         QSizePolicy policy = field->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         field->setSizePolicy(policy);
@@ -119,6 +128,7 @@ ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_
     rows->setSpacing(0);
     rows->addLayout(fields);
     rows->addWidget(zone_label);
+    rows->addWidget(motion_label);
     rows->addWidget(message_label);
     // The area covers the whole bar, the bar's own drawing of the message
     // included; its height never changes.
@@ -127,6 +137,7 @@ ZOR_status_fields::ZOR_status_fields(QStatusBar *status_bar, const QTimer *poll_
     status_bar->addPermanentWidget(area, 1);
     zone_label->hide();
     clock_label->hide();
+    motion_label->hide();
     tick.setInterval(durations().status_tick_ms);
     connect(&tick, &QTimer::timeout, this, &ZOR_status_fields::refresh);
     tick.start();
@@ -142,6 +153,7 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
         down_since.reset();
     }
     tracked.reset();
+    tracked_place.reset();
     // The reply's coordinates are J2000: brought to the date first.
     const std::optional<ZOR_place> of_date =
         ok && target && tracking_mode(mode) ? place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, now)
@@ -150,6 +162,7 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
         tracked_until = now + seconds_per_day;
         tracked = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, tracked_until,
                                     ZOR_planner_clock(telescope_clock));
+        tracked_place = of_date;
     }
     refresh();
 }
@@ -159,6 +172,7 @@ void ZOR_status_fields::request_failed()
     if (!down_since)
         down_since = wall_clock_now();
     tracked.reset();
+    tracked_place.reset();
     refresh();
 }
 
@@ -172,9 +186,15 @@ void ZOR_status_fields::refresh()
     if (tracked && now < tracked_until) {
         show(zone_label, zone_exit_field(*tracked, now, tracked_until));
         zone_label->show();
+        const ZOR_altaz_figures figures =
+            altaz_figures_at(tracked_place->ra_sec, tracked_place->decl_arcsec, now, ZOR_planner_clock(telescope_clock));
+        show(motion_label, tracking_motion_field(figures, azimuth_speed_limit));
+        motion_label->show();
     } else {
-        zone_label->hide();
-        zone_label->clear();
+        for (QLabel *field : {zone_label, motion_label}) {
+            field->hide();
+            field->clear();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "astro/apparent.h"
+#include "plan/altaz_figures.h"
 #include "plan/visibility.h"
 
 #include <QObject>
@@ -39,10 +41,16 @@ ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, d
 // reports it: a warning beyond 30 s, empty (no field) otherwise.
 ZOR_status_field clock_difference_field(std::optional<double> offset);
 
+// How fast a tracked target's field turns and the azimuth axis moves (signed,
+// as plan/altaz_figures.h counts them); a warning when the azimuth turns
+// faster than the limit, in degrees per second, either way.
+ZOR_status_field tracking_motion_field(const ZOR_altaz_figures &figures, double azimuth_speed_limit);
+
 // The bottom of the main window: the fields that tell the age of the state
 // (or since when the link is down), whether the computer's clock differs
 // from the telescope's and, while the telescope tracks a target it has
-// reported, when that target leaves the zone; under them the status bar's
+// reported, how fast its field turns and the azimuth moves and when that
+// target leaves the zone; under them the status bar's
 // message. The fields are renewed every second from wall_clock_now(). Each
 // part has room of its own, of a height fixed from the start: a message is
 // shown whole in up to four lines for as long as it stands, a field too long
@@ -66,6 +74,8 @@ public:
     // coordinates the reply carried, if any, for the mode it reported.
     void state_reply(bool ok, const QString &mode, std::optional<Target> target);
     void request_failed();
+    // Above this azimuth speed, degrees per second, the motion field warns.
+    void set_azimuth_speed_limit(double degrees_per_second) { azimuth_speed_limit = degrees_per_second; }
     // Renews both texts now (also after a change of language).
     void refresh();
 
@@ -81,11 +91,14 @@ private:
     QLabel *age_label;
     QLabel *zone_label;
     QLabel *clock_label;
+    QLabel *motion_label;
     const QTimer *poll_timer;
     QTimer tick;
     std::optional<double> last_good;
     std::optional<double> down_since;
     // The tracked target's visibility over the day from its last report.
     std::optional<ZOR_visibility> tracked;
+    std::optional<ZOR_place> tracked_place;
     double tracked_until = 0;
+    double azimuth_speed_limit = 1;
 };

@@ -116,6 +116,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     connect(view_timer, &QTimer::timeout, this, &ZOR_Obj_List::zor_view_timer);
 
     const ZOR_link_settings settings = read_link_settings();
+    status_fields->set_azimuth_speed_limit(settings.azimuth_speed_limit);
     ui->zor_host_cb->insertItems(0, settings.preset_hosts);
     set_button_usable(ui->zor_host_btn, false);
     ui->zor_show_pass_btn->setIcon(eye_icon());

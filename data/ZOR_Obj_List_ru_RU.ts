@@ -395,6 +395,10 @@
         <source>Ctrl+F</source>
         <translation>Ctrl+F</translation>
     </message>
+    <message>
+        <source>Field %1°/min, azimuth %2°/s</source>
+        <translation>Поле %1°/мин, азимут %2°/с</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_about</name>
@@ -757,6 +761,46 @@
     <message>
         <source>%1, %2 h ago</source>
         <translation>%1, %2 ч назад</translation>
+    </message>
+    <message>
+        <source>Plot:</source>
+        <translation>График:</translation>
+    </message>
+    <message>
+        <source>Zenith distance</source>
+        <translation>Зенитное расстояние</translation>
+    </message>
+    <message>
+        <source>Airmass</source>
+        <translation>Воздушная масса</translation>
+    </message>
+    <message>
+        <source>Parallactic angle</source>
+        <translation>Параллактический угол</translation>
+    </message>
+    <message>
+        <source>Field rotation rate</source>
+        <translation>Скорость вращения поля</translation>
+    </message>
+    <message>
+        <source>Parallactic angle, degrees</source>
+        <translation>Параллактический угол, градусы</translation>
+    </message>
+    <message>
+        <source>Field rotation, degrees per minute</source>
+        <translation>Вращение поля, градусы в минуту</translation>
+    </message>
+    <message>
+        <source>%1, sidereal time %2: airmass %3</source>
+        <translation>%1, звёздное время %2: воздушная масса %3</translation>
+    </message>
+    <message>
+        <source>%1, sidereal time %2: q = %3°</source>
+        <translation>%1, звёздное время %2: q = %3°</translation>
+    </message>
+    <message>
+        <source>%1, sidereal time %2: field rotation %3°/min</source>
+        <translation>%1, звёздное время %2: вращение поля %3°/мин</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,8 @@ private slots:
     void read_data();
     void read();
     void missing_shipped_file_is_reported();
+    void azimuth_speed_limit_data();
+    void azimuth_speed_limit();
     void shipped_file_beside_program();
     void site_file_in_system_scope();
 
@@ -103,6 +105,37 @@ void TestLinkSettings::missing_shipped_file_is_reported()
     QVERIFY(!err.contains("qwe"));
     QCOMPARE(settings.default_password, QStringLiteral("qwe"));
     QVERIFY(settings.preset_hosts.isEmpty());
+}
+
+void TestLinkSettings::azimuth_speed_limit_data()
+{
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<bool>("complained");
+    QTest::newRow("shipped") << QByteArray() << 1.0 << false;
+    QTest::newRow("the user's") << QByteArray("[site]\nazimuth_speed_limit=0.25\n") << 0.25 << false;
+    QTest::newRow("not a number") << QByteArray("[site]\nazimuth_speed_limit=fast\n") << 1.0 << true;
+    QTest::newRow("zero") << QByteArray("[site]\nazimuth_speed_limit=0\n") << 1.0 << true;
+    QTest::newRow("negative") << QByteArray("[site]\nazimuth_speed_limit=-2\n") << 1.0 << true;
+    QTest::newRow("in another section") << QByteArray("[link]\nazimuth_speed_limit=0.5\n") << 1.0 << false;
+}
+
+void TestLinkSettings::azimuth_speed_limit()
+{
+    QFETCH(QByteArray, user);
+    QFETCH(double, limit);
+    QFETCH(bool, complained);
+    const QString shipped = QStringLiteral(ZOR_RUNTIME_DIR "/ZOR_Obj_List.ini");
+    const QString absent = dir->filePath(QStringLiteral("absent.ini"));
+    QByteArray err;
+    ZOR_link_settings settings;
+    {
+        StdCapture capture;
+        settings = read_link_settings(shipped, absent, user.isNull() ? absent : write_file(QStringLiteral("user.ini"), user));
+        err = capture.err();
+    }
+    QCOMPARE(settings.azimuth_speed_limit, limit);
+    QCOMPARE(err.contains("site/azimuth_speed_limit"), complained);
 }
 
 // The file the build places beside the program is what observers start with.

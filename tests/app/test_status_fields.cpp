@@ -39,6 +39,26 @@ QByteArray state_body(int level, const char *mode, const QByteArray &extra = QBy
     return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
 }
 
+// The J2000 coordinates whose place of date has this hour angle (hours, west
+// positive) and declination (radians) at an instant, as a reply carries them.
+ZOR_place j2000_at(double hour_angle, double decl, double instant)
+{
+    const ZOR_place of_date{std::fmod(sidereal_time_at_instant(instant) - hour_angle * hour + seconds_per_day, seconds_per_day),
+                            decl / degree * 3600};
+    ZOR_place j2000 = of_date;
+    for (int round = 0; round < 3; ++round) {
+        const ZOR_place moved = *place_of_date(j2000.ra_sec, j2000.decl_arcsec, 2000.0, instant);
+        j2000.ra_sec += of_date.ra_sec - moved.ra_sec;
+        j2000.decl_arcsec += of_date.decl_arcsec - moved.decl_arcsec;
+    }
+    return j2000;
+}
+
+QByteArray coordinates_of(const ZOR_place &j2000)
+{
+    return QByteArray("ra2000=") + format_hms(j2000.ra_sec) + "\ndec2000=" + format_dms(j2000.decl_arcsec) + "\n";
+}
+
 // The warning look shows as the red-orange ground behind the text.
 bool looks_warning(QLabel *label)
 {
@@ -75,6 +95,9 @@ private slots:
     void clock_difference_data();
     void clock_difference();
     void clock_field_in_window();
+    void tracking_motion_data();
+    void tracking_motion();
+    void tracking_motion_in_window();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -284,19 +307,8 @@ void TestStatusFields::zone_exit_in_window()
     QFETCH(QString, prefix);
     QFETCH(double, exit_hour_angle);
     QFETCH(bool, warning);
-    // The place of date has this hour angle and declination: the J2000
-    // coordinates the reply carries are found back from it.
-    const ZOR_place of_date{std::fmod(sidereal_time_at_instant(now) - hour_angle * hour + seconds_per_day, seconds_per_day),
-                            decl / degree * 3600};
-    ZOR_place j2000 = of_date;
-    for (int round = 0; round < 3; ++round) {
-        const ZOR_place moved = *place_of_date(j2000.ra_sec, j2000.decl_arcsec, 2000.0, now);
-        j2000.ra_sec += of_date.ra_sec - moved.ra_sec;
-        j2000.decl_arcsec += of_date.decl_arcsec - moved.decl_arcsec;
-    }
-    const QByteArray coordinates = with_coordinates ? QByteArray("ra2000=") + format_hms(j2000.ra_sec) + "\ndec2000="
-                                                          + format_dms(j2000.decl_arcsec) + "\n"
-                                                    : QByteArray();
+    // The place of date has this hour angle and declination.
+    const QByteArray coordinates = with_coordinates ? coordinates_of(j2000_at(hour_angle, decl, now)) : QByteArray();
     server->set_answers({CannedHttpServer::ok(state_body(2, mode.constData(), coordinates))});
     QVERIFY(get_state([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String(mode); }));
     if (prefix.isEmpty()) {
@@ -322,6 +334,80 @@ void TestStatusFields::zone_exit_in_window()
     // A later reply without the mode's target takes the field away.
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped"))});
     QVERIFY(get_state([&] { return zone_label()->isHidden(); }));
+}
+
+void TestStatusFields::tracking_motion_data()
+{
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<double>("azimuth");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("slow") << 0.1234 << 0.00421 << 1.0 << "Field 0.123°/min, azimuth 0.0042°/s" << false;
+    QTest::newRow("turning back") << -0.5 << -0.0123 << 1.0 << "Field -0.500°/min, azimuth -0.0123°/s" << false;
+    QTest::newRow("at the limit") << 2.0 << 0.05 << 0.05 << "Field 2.000°/min, azimuth 0.0500°/s" << false;
+    QTest::newRow("above it") << 2.0 << 0.0501 << 0.05 << "Field 2.000°/min, azimuth 0.0501°/s" << true;
+    QTest::newRow("above it, the other way") << -2.0 << -0.0501 << 0.05 << "Field -2.000°/min, azimuth -0.0501°/s" << true;
+    QTest::newRow("at the zenith itself") << qInf() << qInf() << 1.0 << "Field inf°/min, azimuth inf°/s" << true;
+}
+
+void TestStatusFields::tracking_motion()
+{
+    QFETCH(double, rotation);
+    QFETCH(double, azimuth);
+    QFETCH(double, limit);
+    QFETCH(QString, text);
+    QFETCH(bool, warning);
+    ZOR_altaz_figures figures;
+    figures.field_rotation_degrees_per_minute = rotation;
+    figures.azimuth_degrees_per_second = azimuth;
+    QCOMPARE(tracking_motion_field(figures, limit), (ZOR_status_field{text, warning}));
+}
+
+// A "Tracking" reply with its target: the field shows the figures now by the
+// program's clock and follows the tick; its warning look above the limit; it
+// goes when the telescope stops and when the link goes down.
+void TestStatusFields::tracking_motion_in_window()
+{
+    auto *motion = child<QLabel>("zor_motion_lab");
+    QVERIFY(motion->isHidden());
+    const double decl = latitude - 8 * degree;
+    const ZOR_place j2000 = j2000_at(-0.5, decl, now);
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Tracking", coordinates_of(j2000)))});
+    QVERIFY(get_state([&] { return motion->isVisible(); }));
+    const ZOR_place of_date = *place_of_date(j2000.ra_sec, j2000.decl_arcsec, 2000.0, now);
+    const auto expected = [&](double limit) {
+        return tracking_motion_field(altaz_figures_at(of_date.ra_sec, of_date.decl_arcsec, now, ZOR_planner_clock()), limit);
+    };
+    QCOMPARE(motion->text(), expected(1).text);
+    QVERIFY(!looks_warning(motion));
+    // Half an hour on, through the transit: the field turns the other way round.
+    const QString before = motion->text();
+    now += 30 * minute;
+    QVERIFY(wait_until([&] { return motion->text() != before; }, 1500));
+    QCOMPARE(motion->text(), expected(1).text);
+
+    auto *fields = child<QStatusBar>("statusbar")->findChild<ZOR_status_fields *>();
+    const double speed = std::fabs(altaz_figures_at(of_date.ra_sec, of_date.decl_arcsec, now, ZOR_planner_clock()).azimuth_degrees_per_second);
+    fields->set_azimuth_speed_limit(speed * 0.99);
+    fields->refresh();
+    QVERIFY(looks_warning(motion));
+    fields->set_azimuth_speed_limit(speed * 1.01);
+    fields->refresh();
+    QVERIFY(!looks_warning(motion));
+
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped", coordinates_of(j2000)))});
+    QVERIFY(get_state([&] { return motion->isHidden(); }));
+    QVERIFY(motion->text().isEmpty());
+
+    server->set_answers({CannedHttpServer::ok(state_body(2, "Tracking", coordinates_of(j2000)))});
+    QVERIFY(get_state([&] { return motion->isVisible(); }));
+    server->set_answers({{500, "broken", CannedHttpServer::Kind::reply}});
+    ModalBoxCloser closer;
+    closer.arm();
+    QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return closer.seen; }, 15000));
+    QVERIFY(motion->isHidden());
 }
 
 QTEST_MAIN(TestStatusFields)
@@ -435,6 +521,9 @@ void TestStatusFields::window_stays_put()
                     // What matters most is never cut: the age, and when the target leaves.
                     QVERIFY2(static_cast<ZOR_elided_label *>(age_label())->shows_whole(), qPrintable(combination));
                     QVERIFY2(static_cast<ZOR_elided_label *>(zone_label())->shows_whole(), qPrintable(combination));
+                    auto *motion = child<ZOR_elided_label>("zor_motion_lab");
+                    QVERIFY2(motion->isVisible() == zone_label()->isVisible(), qPrintable(combination));
+                    QVERIFY2(motion->shows_whole(), qPrintable(combination));
                 }
 }
 
