@@ -20,6 +20,37 @@ double site_latitude_radians()
     return std::atan2(site_sin_latitude, site_cos_latitude);
 }
 
+// A declination's sine and cosine, and what follows from a cos H: the
+// figures the Tonight table looks for at many instants, each from one cosine.
+struct Declination
+{
+    double sin_decl;
+    double cos_decl;
+    explicit Declination(double decl_arcsec)
+        : sin_decl(std::sin(decl_arcsec * radians_per_arcsec)), cos_decl(std::cos(decl_arcsec * radians_per_arcsec))
+    {
+    }
+    double cos_z(double cos_ha) const
+    {
+        return std::clamp(site_sin_latitude * sin_decl + site_cos_latitude * cos_decl * cos_ha, -1.0, 1.0);
+    }
+    // dA/dt = ω cos δ (sin φ cos δ − cos φ sin δ cos H) / sin² Z.
+    double azimuth_degrees_per_second(double cos_ha) const
+    {
+        const double cos_zenith = cos_z(cos_ha);
+        const double sin2_z = 1 - cos_zenith * cos_zenith;
+        if (sin2_z < 1e-24)
+            return std::numeric_limits<double>::infinity();
+        return sidereal_rate_degrees_per_second * cos_decl
+               * (site_sin_latitude * cos_decl - site_cos_latitude * sin_decl * cos_ha) / sin2_z;
+    }
+};
+
+double cos_hour_angle_at(double ra_sec, double instant, const ZOR_planner_clock &clock)
+{
+    return std::cos((clock.sidereal_at(instant) - ra_sec) * radians_per_second_of_time);
+}
+
 // Each instant in [from, to] at which the hour angle of ra_sec is hour_angle_sec.
 template<typename Each>
 void for_each_instant_at_hour_angle(double ra_sec, double hour_angle_sec, double from, double to,
@@ -103,11 +134,10 @@ ZOR_altaz_figures altaz_figures(double hour_angle_sec, double decl_arcsec)
     }
     const double omega = sidereal_rate_degrees_per_second;
     // sin Z cos A = sin φ cos δ cos H − cos φ sin δ, with A from the south;
-    // then dq/dt = ω cos φ cos A / sin Z, dA/dt = ω cos δ (sin φ cos δ −
-    // cos φ sin δ cos H) / sin² Z, dh/dt = −ω cos φ sin A.
+    // then dq/dt = ω cos φ cos A / sin Z, dh/dt = −ω cos φ sin A.
     const double sin_z_cos_a = sin_phi * cos_decl * cos_ha - cos_phi * sin_decl;
     figures.field_rotation_degrees_per_minute = omega * seconds_per_minute * cos_phi * sin_z_cos_a / sin2_z;
-    figures.azimuth_degrees_per_second = omega * cos_decl * (sin_phi * cos_decl - cos_phi * sin_decl * cos_ha) / sin2_z;
+    figures.azimuth_degrees_per_second = Declination(decl_arcsec).azimuth_degrees_per_second(cos_ha);
     figures.altitude_degrees_per_second = -omega * cos_phi * cos_decl * std::sin(hour_angle) / sin_z;
     return figures;
 }
@@ -123,11 +153,13 @@ std::optional<ZOR_figure_at> least_airmass_in_zone(double ra_sec, double decl_ar
 {
     Hour_angles upper_culmination;
     upper_culmination.add(0);
-    const auto z = [&](double instant) { return altaz_figures_at(ra_sec, decl_arcsec, instant, clock).z_degrees; };
+    const Declination declination(decl_arcsec);
+    // The least Z has the largest cos Z.
+    const auto cos_z = [&](double instant) { return declination.cos_z(cos_hour_angle_at(ra_sec, instant, clock)); };
     std::optional<ZOR_figure_at> least =
-        best_in_zone(ra_sec, in_zone, from, to, upper_culmination, clock, z, [](double a, double b) { return a < b; });
+        best_in_zone(ra_sec, in_zone, from, to, upper_culmination, clock, cos_z, [](double a, double b) { return a > b; });
     if (least)
-        least->value = airmass(least->value).value_or(0);
+        least->value = airmass(std::acos(least->value) * degrees_per_radian).value_or(0);
     return least;
 }
 
@@ -151,8 +183,9 @@ std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_
             hour_angles.add(-hour_angle);
         }
     }
+    const Declination declination(decl_arcsec);
     const auto speed = [&](double instant) {
-        return std::fabs(altaz_figures_at(ra_sec, decl_arcsec, instant, clock).azimuth_degrees_per_second);
+        return std::fabs(declination.azimuth_degrees_per_second(cos_hour_angle_at(ra_sec, instant, clock)));
     };
     return best_in_zone(ra_sec, in_zone, from, to, hour_angles, clock, speed, [](double a, double b) { return a > b; });
 }
