@@ -35,9 +35,9 @@ const double hour = seconds_per_hour;
 const double curve_step_seconds = 300;
 // The other figures change fast near the zenith.
 const double figure_step_seconds = 60;
-// The air mass plotted up to this; the rotation rate's axis in these steps.
+// The air mass plotted up to this; the rotation rate's axis in one of these steps.
 const double highest_airmass_plotted = 3;
-const double rotation_axis_step = 0.5;
+const double rotation_axis_steps[] = {0.1, 0.25, 0.5, 1, 2, 5, 10, 20, 50, 100};
 const double moon_step_seconds = 600;
 // How far from a curve the pointer may be for its time and Z to show.
 const double hover_reach_px = 6;
@@ -265,6 +265,8 @@ ZOR_plot_figure ZOR_plan::shown_figure() const
 
 void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_sample> &samples)
 {
+    int rotation_ticks_each_side = 1;
+    double rotation_step = 0;
     switch (figure) {
     case ZOR_plot_figure::zenith_distance:
         axis_low = 0;
@@ -281,11 +283,18 @@ void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_s
     case ZOR_plot_figure::field_rotation: {
         // Wide enough for the rate while in the zone; near the zenith it
         // grows without bound.
-        double widest = rotation_axis_step;
+        double widest = rotation_axis_steps[0];
         for (const ZOR_figure_sample &sample : samples)
             if (sample.value && std::fabs(*sample.value) > widest)
                 widest = std::fabs(*sample.value);
-        axis_high = std::ceil(widest / rotation_axis_step) * rotation_axis_step;
+        // Ticks on round values, at most five on either side of 0.
+        for (const double step : rotation_axis_steps) {
+            rotation_step = step;
+            rotation_ticks_each_side = int(std::ceil(widest / step - 1e-9));
+            axis_high = rotation_ticks_each_side * step;
+            if (rotation_ticks_each_side <= 5)
+                break;
+        }
         axis_low = -axis_high;
         break;
     }
@@ -294,10 +303,13 @@ void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_s
     const bool grows_down = figure == ZOR_plot_figure::zenith_distance || figure == ZOR_plot_figure::airmass;
     z_axis->setReverse(grows_down);
     z_axis->setRange(axis_low, axis_high);
-    z_axis->setTickCount(figure == ZOR_plot_figure::zenith_distance ? 10 : 9);
-    z_axis->setLabelFormat(figure == ZOR_plot_figure::zenith_distance || figure == ZOR_plot_figure::parallactic_angle
-                               ? QStringLiteral("%.0f")
-                               : QStringLiteral("%.2f"));
+    // Every 10° of Z, 0.25 of air mass, 45° of q.
+    z_axis->setTickCount(figure == ZOR_plot_figure::zenith_distance ? 10
+                         : figure == ZOR_plot_figure::field_rotation ? 2 * rotation_ticks_each_side + 1
+                                                                       : 9);
+    z_axis->setLabelFormat(figure == ZOR_plot_figure::airmass || (rotation_step > 0 && rotation_step < 1)
+                               ? QStringLiteral("%.2f")
+                               : QStringLiteral("%.0f"));
     show_axis_title();
 }
 
@@ -405,11 +417,13 @@ void ZOR_plan::rebuild()
     if (!sun_known)
         moon = moon_track(plot_from, plot_to, moon_step_seconds, clock);
     const ZOR_moon_sample *moon_now = moon_sample_at(moon, now);
-    const QString moon_label =
-        moon_now ? tr("dashed: the Moon, %1 % lit").arg(qRound(moon_now->lit_fraction * 100)) : QString();
+    // The Moon is drawn with Z alone.
+    const QString moon_label = moon_now && plotting_z
+                                   ? tr("dashed: the Moon, %1 % lit").arg(qRound(moon_now->lit_fraction * 100))
+                                   : QString();
     // A name may be megabytes long: the title lays out a few hundred characters.
     const QString name = of_date ? elided_line(target->name, shown_line_chars) : QString();
-    chart->setTitle(of_date && moon_now ? tr("%1; %2").arg(name, moon_label) : of_date ? name : moon_label);
+    chart->setTitle(of_date && !moon_label.isEmpty() ? tr("%1; %2").arg(name, moon_label) : of_date ? name : moon_label);
     if (!moon.isEmpty() && plotting_z) {
         moon_curve = new QLineSeries;
         moon_curve->setObjectName(QStringLiteral("zor_moon"));

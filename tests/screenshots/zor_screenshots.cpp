@@ -150,6 +150,10 @@ int main(int argc, char *argv[])
     child_named<QAction>(&window, "actionViewZOR")->trigger();
     saved = saved && save(top_level_named("ZOR_plan"), folder, "visibility_window")
             && save(top_level_named("ZOR_help"), folder, "help_window") && save(tonight, folder, "tonight_window");
+    auto *figure = child_named<QComboBox>(top_level_named("ZOR_plan"), "zor_figure_cb");
+    figure->setCurrentIndex(figure->findText(QStringLiteral("Field rotation rate")));
+    saved = saved && save(top_level_named("ZOR_plan"), folder, "visibility_field_rotation");
+    figure->setCurrentIndex(0);
     child_named<QAction>(&window, "actionNight_Vision")->trigger();
     saved = saved && save(sky, folder, "sky_night_vision") && save(&window, folder, "main_window_night_vision")
             && save(tonight, folder, "tonight_window_night_vision");
