@@ -267,9 +267,19 @@ void TestPlan::language_switch()
     plan->retranslateUi();
     QCOMPARE(plan->windowTitle(), QStringLiteral("Видимость ZOR"));
     QCOMPARE(answer(), QStringLiteral("Выберите объект в списке или на небе"));
+    // The figure chosen stays chosen, its words in the language.
+    auto *selector = plan->findChild<QComboBox *>(QStringLiteral("zor_figure_cb"));
+    selector->setCurrentIndex(int(ZOR_plot_figure::airmass));
+    plan->retranslateUi();
+    QCOMPARE(selector->currentIndex(), int(ZOR_plot_figure::airmass));
+    QCOMPARE(selector->currentText(), QStringLiteral("Воздушная масса"));
+    auto *axis = plan->findChild<QChartView *>()->chart()->axes(Qt::Vertical).first();
+    QCOMPARE(axis->titleText(), QStringLiteral("Воздушная масса"));
     QCoreApplication::removeTranslator(&russian);
     plan->retranslateUi();
     QCOMPARE(plan->windowTitle(), QStringLiteral("ZOR Visibility"));
+    QCOMPARE(selector->currentText(), QStringLiteral("Airmass"));
+    QCOMPARE(axis->titleText(), QStringLiteral("Airmass"));
 }
 
 void TestPlan::list_tooltips()
