@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n libqt5charts5-dev
-  libcpp-httplib-dev liberfa-dev
+  libcpp-httplib-dev liberfa-dev libqt5sql5-sqlite
   fonts-dejavu-core tzdata
 )
 # The package: CPack finds the libraries with dpkg-shlibdeps (dpkg-dev) and
