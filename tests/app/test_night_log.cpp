@@ -1,5 +1,6 @@
 #include "app/night_log.h"
 #include "app/night_log_store.h"
+#include "app/night_report.h"
 #include "base/wall_clock.h"
 
 #include "std_capture.h"
@@ -92,6 +93,7 @@ private slots:
     void damaged_file();
     void newer_layout_left_alone();
     void unwritable_folder_told_once();
+    void report_of_a_night();
     void killed_writer_loses_nothing();
     void two_writers_at_once();
 
@@ -318,6 +320,69 @@ void TestNightLog::unwritable_folder_told_once()
     for (const ZOR_log_event &event : reader.all())
         order << event.details;
     QCOMPARE(order, (QStringList{"0", "1", "2", "3"}));
+}
+
+// Two targets pointed and tracked, one low; a refused command, the link down
+// for five minutes: the sums, from a night written by hand.
+void TestNightLog::report_of_a_night()
+{
+    const qint64 t0 = local_ms(17, 20, 0);
+    const auto at = [t0](double minutes) { return t0 + qint64(minutes * 60000); };
+    const double vega_ra = 67016.3;
+    const double vega_decl = 139621.0;
+    const auto command = [&](double minutes, const QString &kind, const QString &target, const QString &outcome,
+                             double decl_arcsec) {
+        ZOR_log_event event = event_at(at(minutes), kind);
+        event.target = target;
+        event.outcome = outcome;
+        event.ra_sec = vega_ra;
+        event.decl_arcsec = decl_arcsec;
+        return event;
+    };
+    const auto mode = [&](double minutes, const QString &name, double lst_sec) {
+        ZOR_log_event event = event_at(at(minutes), ZOR_log_kind::mode);
+        event.target = name;
+        event.lst_sec = lst_sec;
+        return event;
+    };
+    // Two hours east of the meridian Vega is some 30° from the zenith.
+    const double lst_at_5 = vega_ra - 7200;
+    const QVector<ZOR_log_event> night = {
+        event_at(at(0), ZOR_log_kind::start),
+        event_at(at(1), ZOR_log_kind::host),
+        command(2, ZOR_log_kind::send_and_point, QStringLiteral("Vega"), ZOR_log_outcome::accepted, vega_decl),
+        mode(3, QStringLiteral("Pointing"), lst_at_5 - 120),
+        mode(5, QStringLiteral("Tracking"), lst_at_5),
+        mode(20, QStringLiteral("Correction"), lst_at_5 + 900),
+        command(35, ZOR_log_kind::send_object, QStringLiteral("Deneb"), ZOR_log_outcome::refused, 0),
+        event_at(at(45), ZOR_log_kind::link_down),
+        event_at(at(50), ZOR_log_kind::link_up),
+        command(50.5, ZOR_log_kind::send_and_point, QStringLiteral("Low"), ZOR_log_outcome::accepted, -50 * 3600.0),
+        mode(51, QStringLiteral("Tracking"), lst_at_5 + 46 * 60),
+        mode(71, QStringLiteral("Stopped"), lst_at_5 + 66 * 60),
+        command(80, ZOR_log_kind::send_and_point, QStringLiteral("Vega"), ZOR_log_outcome::accepted, vega_decl),
+        command(81, ZOR_log_kind::stopping, QString(), ZOR_log_outcome::failed, 0),
+        event_at(at(90), ZOR_log_kind::stop),
+    };
+    const ZOR_night_report report = night_report(night);
+    QCOMPARE(*report.first_ms, at(0));
+    QCOMPARE(*report.last_ms, at(90));
+    QCOMPARE(report.commands_refused, 1);
+    QCOMPARE(report.link_down_seconds, 300.0);
+    QCOMPARE(report.targets.size(), 2);
+    const ZOR_target_report &vega = report.targets.at(0);
+    QCOMPARE(vega.target, QStringLiteral("Vega"));
+    QCOMPARE(vega.pointings, 2);
+    QCOMPARE(*vega.first_pointed_ms, at(2));
+    QCOMPARE(vega.tracking_seconds, 40 * 60.0);
+    QCOMPARE(vega.tracking_in_zone_seconds, 40 * 60.0);
+    const ZOR_target_report &low = report.targets.at(1);
+    QCOMPARE(low.pointings, 1);
+    QCOMPARE(low.tracking_seconds, 20 * 60.0);
+    QCOMPARE(low.tracking_in_zone_seconds, 0.0);
+    // Still tracking when the events end: counted to the last one.
+    const ZOR_night_report cut = night_report(night.mid(0, 6));
+    QCOMPARE(cut.targets.first().tracking_seconds, 15 * 60.0);
 }
 
 // SIGKILL in the middle of a stream: every event the writer said was on
