@@ -16,6 +16,7 @@ const QString password_key = QStringLiteral("link/default_password");
 const QString host_key_pattern = QStringLiteral("link/preset_host_%1");
 const int preset_host_count = 3;
 const QString azimuth_speed_limit_key = QStringLiteral("site/azimuth_speed_limit");
+const QString log_path_key = QStringLiteral("log/path");
 
 // The value from the first file that has the key, strongest file first.
 QString value_of(const QList<const QSettings *> &files, const QString &key)
@@ -63,6 +64,7 @@ ZOR_link_settings read_link_settings(const QString &shipped_path, const QString 
         if (!host.isEmpty())
             settings.preset_hosts << host;
     }
+    settings.log_path = value_of(files, log_path_key).trimmed();
     const QString limit_text = value_of(files, azimuth_speed_limit_key).trimmed();
     bool number = false;
     const double limit = limit_text.toDouble(&number);

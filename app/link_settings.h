@@ -15,6 +15,8 @@ struct ZOR_link_settings
     // [site]: above this azimuth speed, degrees per second, the tracking
     // field warns; a value that is not a positive number leaves the default.
     double azimuth_speed_limit = 1;
+    // [log] path: the night log's file; empty for the user's data folder.
+    QString log_path;
 };
 
 QString shipped_settings_path();

@@ -26,6 +26,8 @@ CREATE TABLE IF NOT EXISTS event(
   outcome TEXT,
   details TEXT))";
 const char *const create_night_index = "CREATE INDEX IF NOT EXISTS event_by_night ON event(night, utc_ms)";
+// The nights by themselves: listed without going through the events.
+const char *const create_nights = "CREATE TABLE IF NOT EXISTS night(name TEXT PRIMARY KEY) WITHOUT ROWID";
 
 // Another running copy may hold the file for a moment: it is waited for.
 const int busy_wait_ms = 10000;
@@ -78,9 +80,10 @@ bool migrate(QSqlDatabase &db, int from, QString *error)
         *error = db.lastError().text();
         return false;
     }
-    // Version 1: the events and their index by night. Later versions add
+    // Version 1: the events, their index by night and the nights. Later versions add
     // their steps here, each from the one before.
     const bool done = run(db, QLatin1String(create_events), error) && run(db, QLatin1String(create_night_index), error)
+                      && run(db, QLatin1String(create_nights), error)
                       && run(db, QStringLiteral("PRAGMA user_version = %1").arg(log_schema_version), error);
     if (!done) {
         db.rollback();
@@ -173,12 +176,25 @@ bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QS
         *error = db.lastError().text();
         return false;
     }
+    QSqlQuery night(db);
+    night.prepare(QStringLiteral("INSERT OR IGNORE INTO night(name) VALUES(?)"));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO event(utc_ms, night, session, lst, kind, target, ra, decl, a, z, airmass, "
                                   "outcome, details) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QString last_night;
     for (const ZOR_log_event &event : events) {
+        const QString night_name = event.night.isEmpty() ? night_of(event.utc_ms) : event.night;
+        if (night_name != last_night) {
+            night.addBindValue(night_name);
+            if (!night.exec()) {
+                *error = night.lastError().text();
+                db.rollback();
+                return false;
+            }
+            last_night = night_name;
+        }
         insert.addBindValue(event.utc_ms);
-        insert.addBindValue(event.night.isEmpty() ? night_of(event.utc_ms) : event.night);
+        insert.addBindValue(night_name);
         insert.addBindValue(event.session);
         insert.addBindValue(value_of(event.lst_sec));
         insert.addBindValue(event.kind);
@@ -208,7 +224,7 @@ QStringList log_nights(QSqlDatabase &db)
     QStringList nights;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT DISTINCT night FROM event ORDER BY night DESC")))
+    if (query.exec(QStringLiteral("SELECT name FROM night ORDER BY name DESC")))
         while (query.next())
             nights << query.value(0).toString();
     return nights;

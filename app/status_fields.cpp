@@ -183,6 +183,10 @@ void ZOR_status_fields::refresh()
     const ZOR_status_field clock = clock_difference_field(telescope_clock->offset());
     show(clock_label, clock);
     clock_label->setVisible(!clock.text.isEmpty());
+    if (clock_warned != !clock.text.isEmpty()) {
+        clock_warned = !clock.text.isEmpty();
+        emit clock_warning_changed(clock_warned, clock.text);
+    }
     if (tracked && now < tracked_until) {
         show(zone_label, zone_exit_field(*tracked, now, tracked_until));
         zone_label->show();

@@ -79,6 +79,10 @@ public:
     // Renews both texts now (also after a change of language).
     void refresh();
 
+signals:
+    // The clock-difference warning appeared (with its text) or cleared.
+    void clock_warning_changed(bool shown, const QString &text);
+
 private:
     void show(QLabel *label, const ZOR_status_field &field);
 
@@ -101,4 +105,5 @@ private:
     std::optional<ZOR_place> tracked_place;
     double tracked_until = 0;
     double azimuth_speed_limit = 1;
+    bool clock_warned = false;
 };

@@ -3,7 +3,9 @@
 
 #include "app/link_settings.h"
 #include "app/message_history.h"
+#include "app/night_recorder.h"
 #include "app/status_fields.h"
+#include "app/zor_log_window.h"
 #include "astro/angles.h"
 #include "base/diagnostics.h"
 #include "base/durations.h"
@@ -117,6 +119,17 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
 
     const ZOR_link_settings settings = read_link_settings();
     status_fields->set_azimuth_speed_limit(settings.azimuth_speed_limit);
+    auto *night_log =
+        new ZOR_night_log(settings.log_path.isEmpty() ? ZOR_night_log::default_path() : settings.log_path, this);
+    recorder = new ZOR_night_recorder(night_log, this);
+    connect(night_log, &ZOR_night_log::problem, ui->statusbar, [this](const QString &message) {
+        ui->statusbar->showMessage(escaped_controls(message));
+    });
+    connect(status_fields, &ZOR_status_fields::clock_warning_changed, recorder, &ZOR_night_recorder::clock_warning);
+    connect(list_window, &ZOR_list::file_read, recorder, &ZOR_night_recorder::list_read);
+    connect(list_window, &ZOR_list::file_saved, recorder, &ZOR_night_recorder::list_saved);
+    log_window = new ZOR_log_window(nullptr, night_log);
+    screen_keeper->watch(log_window);
     ui->zor_host_cb->insertItems(0, settings.preset_hosts);
     set_button_usable(ui->zor_host_btn, false);
     ui->zor_show_pass_btn->setIcon(eye_icon());
@@ -139,6 +152,7 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     // From here on the sky view draws the list; the telescope once a reply places it.
     telescope->invalid = false;
     offer_recovered_list();
+    recorder->program_started();
 }
 
 void ZOR_Obj_List::come_forward()
@@ -152,6 +166,8 @@ void ZOR_Obj_List::come_forward()
 ZOR_Obj_List::~ZOR_Obj_List()
 {
     write_out_line(QStringLiteral("ZOR_Obj_List stop ") + now_text());
+    recorder->program_stopping();
+    delete log_window;
     delete ui;
     // The windows that point into the list go before it.
     delete tonight_window;
@@ -232,7 +248,7 @@ void ZOR_Obj_List::on_actionQuit_triggered()
         return;
     quit_confirmed = true;
     const QList<QWidget *> windows = {about_window, help_window, list_window, sky_window,
-                                      plan_window, tonight_window, find_window};
+                                      plan_window, tonight_window, find_window, log_window};
     for (QWidget *window : windows)
         window->close();
     close();
@@ -407,6 +423,13 @@ void ZOR_Obj_List::on_actionZOR_Find_triggered()
     find_window->show();
     find_window->raise();
     find_window->activateWindow();
+}
+
+void ZOR_Obj_List::on_actionZOR_Night_Log_triggered()
+{
+    log_window->show();
+    log_window->raise();
+    log_window->activateWindow();
 }
 
 void ZOR_Obj_List::on_actionAdd_Object_triggered()

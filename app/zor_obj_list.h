@@ -26,6 +26,9 @@ class ZOR_tonight;
 class ZOR_find;
 class ZOR_sky;
 class ZOR_status_fields;
+class ZOR_night_log;
+class ZOR_night_recorder;
+class ZOR_log_window;
 
 namespace Ui { class ZOR_Obj_List; }
 
@@ -55,6 +58,8 @@ public:
     // What the state replies said of the telescope's sidereal clock; the
     // windows that plan reckon with it.
     ZOR_telescope_clock &telescope_clock() { return reported_clock; }
+    // What the night log is told, and the file it writes.
+    ZOR_night_recorder *night_recorder() const { return recorder; }
 
     void set_object(QString ra, QString dec) override;
     void set_object(QString name, QString ra, QString dec) override;
@@ -116,6 +121,7 @@ private slots:
     // The table of the whole list tonight.
     void on_actionZOR_Tonight_triggered();
     void on_actionZOR_Find_triggered();
+    void on_actionZOR_Night_Log_triggered();
 
 private:
     // doc/zor_obj_list_language.cpp.
@@ -172,6 +178,8 @@ private:
     ZOR_plan *plan_window;
     ZOR_tonight *tonight_window;
     ZOR_find *find_window;
+    ZOR_log_window *log_window;
+    ZOR_night_recorder *recorder = nullptr;
     QList<ZOR_object *> *objects;
     ZOR_object *telescope;
     QString web_host;

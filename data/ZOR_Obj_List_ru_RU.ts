@@ -399,6 +399,10 @@
         <source>Field %1°/min, azimuth %2°/s</source>
         <translation>Поле %1°/мин, азимут %2°/с</translation>
     </message>
+    <message>
+        <source>ZOR Night Log</source>
+        <translation>Ночной журнал ZOR</translation>
+    </message>
 </context>
 <context>
     <name>ZOR_about</name>
@@ -658,6 +662,179 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_log_model</name>
+    <message>
+        <source>Program started</source>
+        <translation>Программа запущена</translation>
+    </message>
+    <message>
+        <source>Program stopped</source>
+        <translation>Программа остановлена</translation>
+    </message>
+    <message>
+        <source>Web host set</source>
+        <translation>Задан веб-сервер</translation>
+    </message>
+    <message>
+        <source>Send Object to ZOR</source>
+        <translation>Передать в ZOR</translation>
+    </message>
+    <message>
+        <source>Send and Point ZOR</source>
+        <translation>Навести ZOR</translation>
+    </message>
+    <message>
+        <source>Stopping ZOR</source>
+        <translation>Стоп ZOR</translation>
+    </message>
+    <message>
+        <source>Get from ZOR</source>
+        <translation>Взять из ZOR</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>Password level</source>
+        <translation>Уровень пароля</translation>
+    </message>
+    <message>
+        <source>Link down</source>
+        <translation>Связь потеряна</translation>
+    </message>
+    <message>
+        <source>Link back</source>
+        <translation>Связь восстановлена</translation>
+    </message>
+    <message>
+        <source>Clock differs from the telescope</source>
+        <translation>Часы расходятся с телескопом</translation>
+    </message>
+    <message>
+        <source>Clock agrees with the telescope</source>
+        <translation>Часы согласны с телескопом</translation>
+    </message>
+    <message>
+        <source>List read</source>
+        <translation>Список прочитан</translation>
+    </message>
+    <message>
+        <source>List saved</source>
+        <translation>Список сохранён</translation>
+    </message>
+    <message>
+        <source>: accepted</source>
+        <translation>: принята</translation>
+    </message>
+    <message>
+        <source>: refused</source>
+        <translation>: отклонена</translation>
+    </message>
+    <message>
+        <source>: failed</source>
+        <translation>: не удалась</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Местное время</translation>
+    </message>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>LST</source>
+        <translation>Зв. время</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Объект</translation>
+    </message>
+    <message>
+        <source>A, °</source>
+        <translation>A, °</translation>
+    </message>
+    <message>
+        <source>Z, °</source>
+        <translation>Z, °</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_log_window</name>
+    <message>
+        <source>%1 h %2 min</source>
+        <translation>%1 ч %2 мин</translation>
+    </message>
+    <message>
+        <source>ZOR Night Log</source>
+        <translation>Ночной журнал ZOR</translation>
+    </message>
+    <message>
+        <source>Night of</source>
+        <translation>Ночь с</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Save as CSV</source>
+        <translation>Сохранить в CSV</translation>
+    </message>
+    <message>
+        <source>No events this night.</source>
+        <translation>В эту ночь событий нет.</translation>
+    </message>
+    <message>
+        <source>From %1 to %2; commands refused: %3; link down for %4 in all.</source>
+        <translation>С %1 до %2; отклонено команд: %3; связи не было всего %4.</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(без имени)</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>ни разу</translation>
+    </message>
+    <message>
+        <source>%1: first pointed %2, pointed %3 times; tracked %4, %5 of it in the zone.</source>
+        <translation>%1: впервые наведён в %2, наведений: %3; сопровождался %4, из них в зоне %5.</translation>
+    </message>
+    <message>
+        <source>Save the night log as CSV</source>
+        <translation>Сохранить ночной журнал в CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Cannot save the night log</source>
+        <translation>Не удалось сохранить ночной журнал</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_night_log</name>
+    <message>
+        <source>The night log was damaged: it was moved to %1 and a new one begun</source>
+        <translation>Ночной журнал был повреждён: он перемещён в %1, начат новый</translation>
+    </message>
+    <message>
+        <source>Cannot write the night log %1: %2</source>
+        <translation>Не удаётся записать ночной журнал %1: %2</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "list/zor_list.h"
 #include "plan/zor_plan.h"
 #include "plan/zor_tonight.h"
+#include "app/zor_log_window.h"
 #include "sky/zor_find.h"
 #include "sky/zor_sky.h"
 
@@ -86,6 +87,7 @@ void ZOR_Obj_List::on_actionNatLang_triggered(bool checked)
     plan_window->retranslateUi();
     tonight_window->retranslateUi();
     find_window->retranslateUi();
+    log_window->retranslateUi();
     status_fields->refresh();
     about_window->set_about_text();
     help_window->load_help(help);

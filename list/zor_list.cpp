@@ -406,7 +406,10 @@ void ZOR_list::reading_done(bool read, const QString &error)
     last_read_ok = read;
     const bool recovering = !recovery_path.isEmpty() && reading->path() == recovery_path;
     if (read) {
+        const int before = targets->count();
         reading->hand_to(*targets);
+        if (!recovering)
+            emit file_read(reading->path(), targets->count() - before);
         if (sky)
             sky->list_changed();
         // Saving proposes the list's own file, never the recovery folder.
@@ -551,6 +554,7 @@ void ZOR_list::save_ended(int number, const QString &path, int edits_then, bool 
     if (saved) {
         last_file = path;
         targets->saved(edits_then);
+        emit file_saved(path, targets->count());
     } else {
         report_file_error(tr("Cannot save the objects list"), path, reason);
     }

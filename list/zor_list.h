@@ -96,6 +96,9 @@ signals:
     void saving_finished(int save, bool saved);
     // The recovery file has been read into the list (true), or was not.
     void recovery_read(bool read);
+    // A file's lines have joined the list; the list has been saved to a file.
+    void file_read(const QString &path, int lines);
+    void file_saved(const QString &path, int lines);
 
 protected slots:
     void resizeEvent(QResizeEvent *event) override;

@@ -4,6 +4,7 @@
 #include "app/zor_obj_list.h"
 #include "ui_zor_obj_list.h"
 
+#include "app/night_recorder.h"
 #include "app/status_fields.h"
 #include "astro/angles.h"
 #include "base/diagnostics.h"
@@ -105,6 +106,7 @@ QString ZOR_Obj_List::report_link_error(QNetworkReply::NetworkError code, QNetwo
     // The error text may quote the web service's own words.
     const QString text = escaped_controls(link_error_text(reply));
     write_err_line(QStringLiteral("ZOR read error ") + QString::number(int(code)) + QLatin1Char(' ') + text);
+    recorder->link_failed(text);
     ui->statusbar->showMessage(text);
     status_fields->request_failed();
     // The telescope's clock may have lapsed meanwhile.
@@ -139,6 +141,7 @@ void ZOR_Obj_List::zor_get_timer()
 
 void ZOR_Obj_List::on_zor_get_btn_clicked()
 {
+    recorder->get_asked();
     want_coords = true;
     zor_get_request();
 }
@@ -166,6 +169,7 @@ void ZOR_Obj_List::zor_get_finish()
         const ZOR_state_reply state = parse_state_reply(reply->readAll());
         first_line = state.first_line;
         apply_state_reply(state);
+        recorder->state_replied(state_ok, escaped_controls(first_line));
         // The planner keeps the telescope's sidereal clock.
         if (state_ok && state.sidereal_time)
             reported_clock.reported(wall_clock_now(), *state.sidereal_time);
@@ -229,6 +233,7 @@ void ZOR_Obj_List::show_level(int level)
     if (level == passwd_level)
         return;
     passwd_level = level;
+    recorder->level_reached(level);
     ui->zor_level_lab->setText(tr("Passwd Level = %1 ").arg(level));
     write_out_line(QStringLiteral("Passwd Level = ") + QString::number(level));
     set_command_buttons(level);
@@ -246,6 +251,7 @@ void ZOR_Obj_List::show_state_ok(bool was_ok)
 {
     state_age.restart();
     if (tel_mode != shown_mode) {
+        recorder->mode_changed(escaped_controls(tel_mode), telescope->ra_sec, telescope->decl_arcsec, tel_a, tel_z);
         if (const auto colors = mode_colors(tel_mode))
             show_mode_colors(*colors);
         ui->zor_state_lab->setText(escaped_controls(tel_mode));
@@ -415,6 +421,9 @@ void ZOR_Obj_List::zor_send_request(const QString &command_word)
         return;
     send_reply = start_link_request(zor_send_script, request.items, &ZOR_Obj_List::zor_send_finish,
                                     &ZOR_Obj_List::zor_send_error);
+    recorder->command_sent(command_word == QLatin1String("Slew") ? ZOR_log_kind::send_and_point
+                                                                 : ZOR_log_kind::send_object,
+                           form.name, parse_hms(form.ra), parse_dms(form.dec));
 }
 
 void ZOR_Obj_List::zor_stop_request()
@@ -430,6 +439,7 @@ void ZOR_Obj_List::zor_stop_request()
         return;
     send_reply = start_link_request(zor_send_script, stop_command_items(password),
                                     &ZOR_Obj_List::zor_send_finish, &ZOR_Obj_List::zor_send_error);
+    recorder->command_sent(ZOR_log_kind::stopping, QString(), std::nullopt, std::nullopt);
 }
 
 void ZOR_Obj_List::zor_send_finish()
@@ -443,6 +453,7 @@ void ZOR_Obj_List::zor_send_finish()
     }
     if (reply->error() == QNetworkReply::NoError) {
         const QList<QByteArray> lines = reply_lines(reply->readAll());
+        recorder->command_replied(lines);
         if (!lines.isEmpty()) {
             const QString first = QString::fromUtf8(lines.first());
             show_reply_message(first);
@@ -467,6 +478,7 @@ void ZOR_Obj_List::zor_send_error(QNetworkReply::NetworkError code)
     if (!failed)
         return;
     const QString text = report_link_error(code, failed);
+    recorder->command_failed(text);
     get_from_timer = false;
     warn_link_failure(text, &ZOR_Obj_List::send_reply, false);
 }
@@ -481,6 +493,7 @@ void ZOR_Obj_List::on_zor_host_btn_clicked()
     if (!host_acceptable())
         return;
     ui->statusbar->showMessage(tr("ZOR TCS Web-host: ") + web_host);
+    recorder->host_set(web_host);
     get_from_timer = false;
     get_interval = durations().poll_after_host_ms;
     get_timer->start(get_interval);

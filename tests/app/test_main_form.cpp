@@ -451,7 +451,8 @@ void TestMainForm::menus()
                           "actionQuit", "|", "actionRead_recovered_list"}));
     QCOMPARE(entries(ui->menuWindows),
              (QStringList{"actionZOR_List", "actionZOR_Sky", "actionViewZOR", "actionAZGrid",
-                          "actionZOR_Visibility", "actionNight_Vision", "actionMoon_and_Planets", "actionZOR_Tonight", "actionZOR_Find"}));
+                          "actionZOR_Visibility", "actionNight_Vision", "actionMoon_and_Planets", "actionZOR_Tonight", "actionZOR_Find",
+                          "actionZOR_Night_Log"}));
     QCOMPARE(entries(ui->menuObjList),
              (QStringList{"actionAdd_Object", "actionInsert_Object", "actionInsert_Comment", "|",
                           "actionRemove_Object"}));

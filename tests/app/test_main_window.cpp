@@ -145,7 +145,7 @@ void TestMainWindow::slot_table()
         "on_actionAbout_triggered()", "on_actionHelp_triggered()", "on_actionZOR_Visibility_triggered()",
         "on_actionNight_Vision_triggered(bool)", "on_actionMoon_and_Planets_triggered(bool)",
         "on_actionRead_recovered_list_triggered()", "on_actionZOR_Tonight_triggered()",
-        "on_actionZOR_Find_triggered()"};
+        "on_actionZOR_Find_triggered()", "on_actionZOR_Night_Log_triggered()"};
     const QMetaObject *meta = window->metaObject();
     QCOMPARE(meta->methodCount() - meta->methodOffset(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

@@ -310,6 +310,12 @@ void TestMenuCommands::show_hide_actions()
     trigger("actionZOR_Find");
     QVERIFY(find->isVisible());
     QCOMPARE(find->windowTitle(), QStringLiteral("ZOR Find"));
+    // So does the night log.
+    QWidget *log = top_level("ZOR_log_window");
+    QVERIFY(!log->isVisible());
+    trigger("actionZOR_Night_Log");
+    QVERIFY(log->isVisible());
+    QCOMPARE(log->windowTitle(), QStringLiteral("ZOR Night Log"));
 }
 
 void TestMenuCommands::view_actions_redraw_sky()
@@ -356,10 +362,13 @@ void TestMenuCommands::quit_closes_every_window()
     trigger("actionZOR_Visibility");
     trigger("actionZOR_Tonight");
     trigger("actionZOR_Find");
+    trigger("actionZOR_Night_Log");
     QVERIFY(top_level("ZOR_plan")->isVisible());
     QVERIFY(top_level("ZOR_tonight")->isVisible());
     QVERIFY(top_level("ZOR_find")->isVisible());
+    QVERIFY(top_level("ZOR_log_window")->isVisible());
     trigger("actionQuit");
+    QVERIFY(!top_level("ZOR_log_window")->isVisible());
     QVERIFY(!top_level("ZOR_plan")->isVisible());
     QVERIFY(!top_level("ZOR_tonight")->isVisible());
     QVERIFY(!top_level("ZOR_find")->isVisible());

@@ -1,0 +1,186 @@
+#include "app/zor_log_window.h"
+
+#include "app/log_model.h"
+#include "app/night_log.h"
+#include "list/lst_format.h"
+#include "list/save_place.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+// New events of the night shown are taken in at most this often.
+const int follow_interval_ms = 1000;
+
+QString clock_of(qint64 utc_ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(utc_ms).toString(QStringLiteral("HH:mm"));
+}
+
+QString duration_text(double seconds)
+{
+    const int minutes = int(seconds / 60);
+    return ZOR_log_window::tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
+    : QWidget(parent), night_log(log), table_model(new ZOR_log_model(log->path(), this)),
+      night_lab(new QLabel(this)), night_box(new QComboBox(this)), search_edit(new QLineEdit(this)),
+      csv_btn(new QPushButton(this)), report_lab(new QLabel(this)), table(new QTableView(this))
+{
+    setObjectName(QStringLiteral("ZOR_log_window"));
+    night_box->setObjectName(QStringLiteral("log_night_cb"));
+    search_edit->setObjectName(QStringLiteral("log_search_edt"));
+    search_edit->setClearButtonEnabled(false);
+    csv_btn->setObjectName(QStringLiteral("log_csv_btn"));
+    report_lab->setObjectName(QStringLiteral("log_report_lab"));
+    report_lab->setWordWrap(true);
+    report_lab->setTextFormat(Qt::PlainText);
+    report_lab->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    table->setObjectName(QStringLiteral("log_table"));
+    table->setModel(table_model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    // Rows of one height: a long night is laid out without measuring it.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->horizontalHeader()->setStretchLastSection(true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(night_lab);
+    top->addWidget(night_box);
+    top->addWidget(search_edit, 1);
+    top->addWidget(csv_btn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(report_lab);
+    layout->addWidget(table, 1);
+    resize(900, 560);
+
+    connect(night_box, QOverload<int>::of(&QComboBox::activated), this, &ZOR_log_window::show_chosen_night);
+    connect(search_edit, &QLineEdit::textChanged, this, &ZOR_log_window::show_chosen_night);
+    connect(csv_btn, &QPushButton::clicked, this, &ZOR_log_window::ask_csv_path);
+    connect(table_model, &ZOR_log_model::report_ready, this, &ZOR_log_window::show_report);
+    connect(&csv_writing, &QFutureWatcher<QString>::finished, this, &ZOR_log_window::csv_written);
+    follow_timer.setSingleShot(true);
+    follow_timer.setInterval(follow_interval_ms);
+    connect(&follow_timer, &QTimer::timeout, this, &ZOR_log_window::show_chosen_night);
+    connect(log, &ZOR_night_log::events_written, this, &ZOR_log_window::events_written);
+    retranslateUi();
+}
+
+ZOR_log_window::~ZOR_log_window()
+{
+    // A CSV file half written is left for the writer to finish.
+    csv_writing.waitForFinished();
+}
+
+void ZOR_log_window::retranslateUi()
+{
+    setWindowTitle(tr("ZOR Night Log"));
+    night_lab->setText(tr("Night of"));
+    search_edit->setPlaceholderText(tr("Search"));
+    csv_btn->setText(tr("Save as CSV"));
+    show_report();
+}
+
+void ZOR_log_window::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fill_nights();
+    show_chosen_night();
+}
+
+void ZOR_log_window::fill_nights()
+{
+    const QString chosen = night_box->currentText();
+    const QStringList nights = table_model->nights();
+    night_box->clear();
+    night_box->addItems(nights);
+    // The night chosen stays; at first the current night, the latest.
+    night_box->setCurrentIndex(std::max(0, nights.indexOf(chosen)));
+}
+
+void ZOR_log_window::show_chosen_night()
+{
+    if (night_box->currentText().isEmpty())
+        return;
+    table_model->show_night(night_box->currentText(), search_edit->text());
+}
+
+void ZOR_log_window::events_written()
+{
+    if (isVisible() && night_box->currentIndex() == 0 && !follow_timer.isActive())
+        follow_timer.start();
+}
+
+void ZOR_log_window::show_report()
+{
+    const ZOR_night_report &report = table_model->report();
+    if (!report.first_ms) {
+        report_lab->setText(tr("No events this night."));
+        return;
+    }
+    QStringList lines;
+    lines << tr("From %1 to %2; commands refused: %3; link down for %4 in all.")
+                 .arg(clock_of(*report.first_ms), clock_of(*report.last_ms))
+                 .arg(report.commands_refused)
+                 .arg(duration_text(report.link_down_seconds));
+    for (const ZOR_target_report &target : report.targets) {
+        const QString name = target.target.isEmpty() ? tr("(no name)") : elided_line(target.target, 80);
+        const QString first = target.first_pointed_ms ? clock_of(*target.first_pointed_ms) : tr("never");
+        lines << tr("%1: first pointed %2, pointed %3 times; tracked %4, %5 of it in the zone.")
+                     .arg(name, first)
+                     .arg(target.pointings)
+                     .arg(duration_text(target.tracking_seconds), duration_text(target.tracking_in_zone_seconds));
+    }
+    report_lab->setText(lines.join(QLatin1Char('\n')));
+}
+
+void ZOR_log_window::ask_csv_path()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save the night log as CSV"),
+        folder + QStringLiteral("/night_%1.csv").arg(table_model->night()), tr("CSV files (*.csv)"));
+    if (!path.isEmpty())
+        save_csv(path);
+}
+
+void ZOR_log_window::save_csv(const QString &path)
+{
+    if (csv_writing.isRunning())
+        return;
+    csv_path = path;
+    csv_btn->setEnabled(false);
+    const QString file = table_model->file();
+    const QVector<qint64> ids = table_model->row_ids();
+    csv_writing.setFuture(QtConcurrent::run([file, ids, path] {
+        QString reason;
+        return save_bytes(path, ZOR_log_model::csv(file, ids).toUtf8(), &reason) ? QString() : reason;
+    }));
+}
+
+void ZOR_log_window::csv_written()
+{
+    csv_btn->setEnabled(true);
+    const QString reason = csv_writing.result();
+    if (!reason.isEmpty())
+        QMessageBox::warning(this, windowTitle(),
+                             tr("Cannot save the night log") + QStringLiteral(" ") + csv_path + QStringLiteral(": ") + reason);
+    emit csv_saved(reason.isEmpty());
+}
