@@ -1,6 +1,7 @@
 #include "app/log_model.h"
 
 #include "astro/angles.h"
+#include "base/wall_clock.h"
 #include "plan/tonight_csv.h"
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ QStringList ZOR_log_model::nights()
 {
     QSqlDatabase db = reader();
     QStringList found = db.isOpen() ? log_nights(db) : QStringList();
-    const QString tonight = night_of(QDateTime::currentMSecsSinceEpoch());
+    const QString tonight = night_of(qint64(wall_clock_now() * 1000));
     if (!found.contains(tonight))
         found.prepend(tonight);
     std::sort(found.begin(), found.end(), std::greater<QString>());
@@ -121,12 +122,16 @@ void ZOR_log_model::show_night(const QString &night, const QString &search)
         return loaded;
     }));
     if (other_night || !report_loading.isRunning()) {
-        report_loading.setFuture(QtConcurrent::run([path, night] {
+        // The night under way goes on until now.
+        const qint64 now_ms = qint64(wall_clock_now() * 1000);
+        const std::optional<qint64> until =
+            night == night_of(now_ms) ? std::optional<qint64>(now_ms) : std::nullopt;
+        report_loading.setFuture(QtConcurrent::run([path, night, until] {
             Job_connection job(path);
             if (!job.opened)
                 return ZOR_night_report();
             QSqlDatabase db = job.db();
-            return night_report(log_events(db, log_event_ids(db, night)));
+            return night_report(log_events(db, log_event_ids(db, night)), until);
         }));
     }
 }

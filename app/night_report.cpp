@@ -44,7 +44,7 @@ double seconds_in_zone(const Tracking &tracking, qint64 until_ms)
 
 } // namespace
 
-ZOR_night_report night_report(const QVector<ZOR_log_event> &events)
+ZOR_night_report night_report(const QVector<ZOR_log_event> &events, std::optional<qint64> until_ms)
 {
     ZOR_night_report report;
     if (events.isEmpty())
@@ -113,7 +113,8 @@ ZOR_night_report night_report(const QVector<ZOR_log_event> &events)
             link_back(event.utc_ms);
         }
     }
-    end_tracking(*report.last_ms);
-    link_back(*report.last_ms);
+    const qint64 until = std::max(*report.last_ms, until_ms.value_or(*report.last_ms));
+    end_tracking(until);
+    link_back(until);
     return report;
 }

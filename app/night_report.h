@@ -27,9 +27,10 @@ struct ZOR_night_report
 
 // From a night's events in order of time. The telescope tracks from a mode
 // event of a tracking mode until the next mode event of another, the link
-// going down, the program stopping, or the last event; it tracks the target
+// going down, the program stopping, or `until` (the last event when none:
+// a past night; now for the night under way); it tracks the target
 // of the last command accepted, at the place the mode event reported (else
 // the command's). Z over that time is worked out every 10 s from the
 // sidereal time the event logged. The link is down from its going down
-// until it comes back, the program starts again, or the last event.
-ZOR_night_report night_report(const QVector<ZOR_log_event> &events);
+// until it comes back, the program starts again, or `until`.
+ZOR_night_report night_report(const QVector<ZOR_log_event> &events, std::optional<qint64> until_ms = std::nullopt);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,8 +22,10 @@
 
 namespace {
 
-// New events of the night shown are taken in at most this often.
+// New events of the night shown are taken in at most this often; the
+// report of the night under way is renewed this often without them.
 const int follow_interval_ms = 1000;
+const int report_interval_ms = 60000;
 
 QString clock_of(qint64 utc_ms)
 {
@@ -80,6 +83,11 @@ ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
     follow_timer.setInterval(follow_interval_ms);
     connect(&follow_timer, &QTimer::timeout, this, &ZOR_log_window::show_chosen_night);
     connect(log, &ZOR_night_log::events_written, this, &ZOR_log_window::events_written);
+    report_timer.setInterval(report_interval_ms);
+    connect(&report_timer, &QTimer::timeout, this, [this] {
+        if (night_box->currentIndex() == 0)
+            show_chosen_night();
+    });
     retranslateUi();
 }
 
@@ -95,6 +103,7 @@ void ZOR_log_window::retranslateUi()
     night_lab->setText(tr("Night of"));
     search_edit->setPlaceholderText(tr("Search"));
     csv_btn->setText(tr("Save as CSV"));
+    set_column_widths();
     show_report();
 }
 
@@ -103,6 +112,42 @@ void ZOR_log_window::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     fill_nights();
     show_chosen_night();
+    report_timer.start();
+}
+
+void ZOR_log_window::hideEvent(QHideEvent *event)
+{
+    report_timer.stop();
+    QWidget::hideEvent(event);
+}
+
+// From typical texts, not from the rows: a night may have a hundred
+// thousand. The details take what the others leave.
+void ZOR_log_window::set_column_widths()
+{
+    const QFontMetrics metrics(table->font());
+    const int room = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 12;
+    const auto widest = [&](const QStringList &texts) {
+        int width = 0;
+        for (const QString &text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text) + room);
+        return width;
+    };
+    ZOR_log_event command;
+    command.kind = ZOR_log_kind::send_and_point;
+    command.outcome = ZOR_log_outcome::accepted;
+    const QString time = QStringLiteral("00:00:00");
+    const int widths[ZOR_log_model::details_column] = {
+        widest({time, table_model->headerData(ZOR_log_model::local_time_column, Qt::Horizontal).toString()}),
+        widest({time, table_model->headerData(ZOR_log_model::utc_column, Qt::Horizontal).toString()}),
+        widest({time, table_model->headerData(ZOR_log_model::lst_column, Qt::Horizontal).toString()}),
+        widest({ZOR_log_model::event_text(command)}),
+        widest({QStringLiteral("Andromeda Galaxy")}),
+        widest({QStringLiteral("-179.99"), table_model->headerData(ZOR_log_model::a_column, Qt::Horizontal).toString()}),
+        widest({QStringLiteral("179.99"), table_model->headerData(ZOR_log_model::z_column, Qt::Horizontal).toString()})};
+    for (int column = 0; column < ZOR_log_model::details_column; ++column)
+        table->horizontalHeader()->resizeSection(column, widths[column]);
+    table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
 }
 
 void ZOR_log_window::fill_nights()
@@ -143,7 +188,7 @@ void ZOR_log_window::show_report()
     for (const ZOR_target_report &target : report.targets) {
         const QString name = target.target.isEmpty() ? tr("(no name)") : elided_line(target.target, 80);
         const QString first = target.first_pointed_ms ? clock_of(*target.first_pointed_ms) : tr("never");
-        lines << tr("%1: first pointed %2, pointed %3 times; tracked %4, %5 of it in the zone.")
+        lines << tr("%1: first pointed %2; pointings: %3; tracked %4, in the zone %5.")
                      .arg(name, first)
                      .arg(target.pointings)
                      .arg(duration_text(target.tracking_seconds), duration_text(target.tracking_in_zone_seconds));

@@ -34,9 +34,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void fill_nights();
+    void set_column_widths();
     void show_chosen_night();
     void show_report();
     void ask_csv_path();
@@ -52,6 +54,7 @@ private:
     QLabel *report_lab;
     QTableView *table;
     QTimer follow_timer;
+    QTimer report_timer;
     QFutureWatcher<QString> csv_writing;
     QString csv_path;
 };

@@ -810,10 +810,6 @@
         <translation>ни разу</translation>
     </message>
     <message>
-        <source>%1: first pointed %2, pointed %3 times; tracked %4, %5 of it in the zone.</source>
-        <translation>%1: впервые наведён в %2, наведений: %3; сопровождался %4, из них в зоне %5.</translation>
-    </message>
-    <message>
         <source>Save the night log as CSV</source>
         <translation>Сохранить ночной журнал в CSV</translation>
     </message>
@@ -824,6 +820,10 @@
     <message>
         <source>Cannot save the night log</source>
         <translation>Не удалось сохранить ночной журнал</translation>
+    </message>
+    <message>
+        <source>%1: first pointed %2; pointings: %3; tracked %4, in the zone %5.</source>
+        <translation>%1: впервые наведён в %2; наведений: %3; сопровождался %4, в зоне %5.</translation>
     </message>
 </context>
 <context>

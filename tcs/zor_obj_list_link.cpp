@@ -168,8 +168,8 @@ void ZOR_Obj_List::zor_get_finish()
     if (reply->error() == QNetworkReply::NoError && !oversize) {
         const ZOR_state_reply state = parse_state_reply(reply->readAll());
         first_line = state.first_line;
+        recorder->state_replied(state.state_ok, escaped_controls(first_line));
         apply_state_reply(state);
-        recorder->state_replied(state_ok, escaped_controls(first_line));
         // The planner keeps the telescope's sidereal clock.
         if (state_ok && state.sidereal_time)
             reported_clock.reported(wall_clock_now(), *state.sidereal_time);

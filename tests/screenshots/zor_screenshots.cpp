@@ -4,6 +4,8 @@
 // list's object best placed in the working zone, waits for it to track, and
 // writes each window as a PNG file into the folder.
 
+#include "app/log_model.h"
+#include "app/zor_log_window.h"
 #include "app/zor_obj_list.h"
 #include "astro/angles.h"
 #include "astro/zor_object.h"
@@ -162,6 +164,11 @@ int main(int argc, char *argv[])
     QWidget *find = top_level_named("ZOR_find");
     child_named<QLineEdit>(find, "find_name_edt")->setText(QStringLiteral("alf Lyr"));
     saved = saved && save(find, folder, "find_window");
+    child_named<QAction>(&window, "actionZOR_Night_Log")->trigger();
+    QWidget *log = top_level_named("ZOR_log_window");
+    auto *log_model = static_cast<ZOR_log_window *>(log)->model();
+    wait_until([&] { return !log_model->loading() && log_model->rowCount() > 0; }, 10000);
+    saved = saved && save(log, folder, "night_log_window");
     child_named<QAction>(&window, "actionAbout")->trigger();
     saved = saved && save(top_level_named("ZOR_about"), folder, "about_window");
     // Russian stands in for a system language without a translation.
