@@ -13,7 +13,7 @@ const char *const create_events = R"(
 CREATE TABLE IF NOT EXISTS event(
   id INTEGER PRIMARY KEY,
   utc_ms INTEGER NOT NULL,
-  night TEXT NOT NULL,
+  night INTEGER NOT NULL,
   session TEXT NOT NULL,
   lst REAL,
   kind TEXT NOT NULL,
@@ -27,7 +27,14 @@ CREATE TABLE IF NOT EXISTS event(
   details TEXT))";
 const char *const create_night_index = "CREATE INDEX IF NOT EXISTS event_by_night ON event(night, utc_ms)";
 // The nights by themselves: listed without going through the events.
-const char *const create_nights = "CREATE TABLE IF NOT EXISTS night(name TEXT PRIMARY KEY) WITHOUT ROWID";
+const char *const create_nights = "CREATE TABLE IF NOT EXISTS night(day INTEGER PRIMARY KEY)";
+
+// A night is kept as the Julian day number of its date: fewer bytes in every
+// row and in the index than its text.
+qint64 day_of(const QString &night)
+{
+    return QDate::fromString(night, Qt::ISODate).toJulianDay();
+}
 
 // Another running copy may hold the file for a moment: it is waited for.
 const int busy_wait_ms = 10000;
@@ -177,7 +184,7 @@ bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QS
         return false;
     }
     QSqlQuery night(db);
-    night.prepare(QStringLiteral("INSERT OR IGNORE INTO night(name) VALUES(?)"));
+    night.prepare(QStringLiteral("INSERT OR IGNORE INTO night(day) VALUES(?)"));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO event(utc_ms, night, session, lst, kind, target, ra, decl, a, z, airmass, "
                                   "outcome, details) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -185,7 +192,7 @@ bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QS
     for (const ZOR_log_event &event : events) {
         const QString night_name = event.night.isEmpty() ? night_of(event.utc_ms) : event.night;
         if (night_name != last_night) {
-            night.addBindValue(night_name);
+            night.addBindValue(day_of(night_name));
             if (!night.exec()) {
                 *error = night.lastError().text();
                 db.rollback();
@@ -194,7 +201,7 @@ bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QS
             last_night = night_name;
         }
         insert.addBindValue(event.utc_ms);
-        insert.addBindValue(night_name);
+        insert.addBindValue(day_of(night_name));
         insert.addBindValue(event.session);
         insert.addBindValue(value_of(event.lst_sec));
         insert.addBindValue(event.kind);
@@ -224,9 +231,9 @@ QStringList log_nights(QSqlDatabase &db)
     QStringList nights;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT name FROM night ORDER BY name DESC")))
+    if (query.exec(QStringLiteral("SELECT day FROM night ORDER BY day DESC")))
         while (query.next())
-            nights << query.value(0).toString();
+            nights << QDate::fromJulianDay(query.value(0).toLongLong()).toString(Qt::ISODate);
     return nights;
 }
 
@@ -239,7 +246,7 @@ QVector<qint64> log_event_ids(QSqlDatabase &db, const QString &night, const QStr
                       ? QStringLiteral("SELECT id FROM event WHERE night = ? ORDER BY utc_ms, id")
                       : QStringLiteral("SELECT id, kind, target, outcome, details FROM event WHERE night = ? "
                                        "ORDER BY utc_ms, id"));
-    query.addBindValue(night);
+    query.addBindValue(day_of(night));
     QVector<qint64> ids;
     if (!query.exec())
         return ids;
@@ -273,7 +280,7 @@ QVector<ZOR_log_event> log_events(QSqlDatabase &db, const QVector<qint64> &ids)
             ZOR_log_event event;
             event.id = query.value(0).toLongLong();
             event.utc_ms = query.value(1).toLongLong();
-            event.night = query.value(2).toString();
+            event.night = QDate::fromJulianDay(query.value(2).toLongLong()).toString(Qt::ISODate);
             event.session = query.value(3).toString();
             event.lst_sec = optional_of(query.value(4));
             event.kind = query.value(5).toString();
