@@ -48,7 +48,6 @@ ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
     setObjectName(QStringLiteral("ZOR_log_window"));
     night_box->setObjectName(QStringLiteral("log_night_cb"));
     search_edit->setObjectName(QStringLiteral("log_search_edt"));
-    search_edit->setClearButtonEnabled(false);
     csv_btn->setObjectName(QStringLiteral("log_csv_btn"));
     report_lab->setObjectName(QStringLiteral("log_report_lab"));
     report_lab->setWordWrap(true);

@@ -51,6 +51,8 @@ private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
     // One state request, answered; the poll timer stopped afterwards.
     void get_state(const char *mode, const QByteArray &place = QByteArray());
+    // A state request the web service fails, its warning box closed.
+    void fail_a_poll();
     // One command by its button, answered as given.
     void command(const char *button, const QByteArray &body);
     void fill_form(const QString &name, const QString &ra, const QString &dec);
@@ -112,6 +114,16 @@ void TestNightLogWindow::get_state(const char *mode, const QByteArray &place)
         return server->requests.size() > before && child<QLabel>("zor_state_lab")->text() == QLatin1String(mode)
                && child<QPushButton>("zor_slew_btn")->isEnabled() && log()->waiting_count() == 0;
     }));
+    child<QTimer>("get_timer")->stop();
+}
+
+void TestNightLogWindow::fail_a_poll()
+{
+    server->set_answers({{500, "broken", CannedHttpServer::Kind::reply}});
+    ModalBoxCloser closer;
+    closer.arm();
+    QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
+    QVERIFY(wait_until([&] { return closer.seen; }, 15000));
     child<QTimer>("get_timer")->stop();
 }
 
@@ -177,14 +189,7 @@ void TestNightLogWindow::scripted_night()
     command("zor_send_btn", "Refused: Deneb at A=120.00 Z=85.00 deg is outside the working zone Z=5..80 deg\nState=Ok\n");
     now += 10 * 60;
     const double down = now;
-    {
-        server->set_answers({{500, "broken", CannedHttpServer::Kind::reply}});
-        ModalBoxCloser closer;
-        closer.arm();
-        QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
-        QVERIFY(wait_until([&] { return closer.seen; }, 15000));
-        child<QTimer>("get_timer")->stop();
-    }
+    fail_a_poll();
     now += 5 * 60;
     const double back = now;
     get_state("Tracking", polar_place);
@@ -261,14 +266,7 @@ void TestNightLogWindow::password_never_in_the_log()
     QVERIFY(wait_until([&] { return child<QLabel>("zor_state_lab")->text() == QLatin1String("Tracking"); }));
     QVERIFY(server->requests.last().contains("Pass=" + QUrl::toPercentEncoding(password)));
     child<QTimer>("get_timer")->stop();
-    {
-        server->set_answers({{500, "broken", CannedHttpServer::Kind::reply}});
-        ModalBoxCloser closer;
-        closer.arm();
-        QTest::mouseClick(child<QPushButton>("zor_get_btn"), Qt::LeftButton);
-        QVERIFY(wait_until([&] { return closer.seen; }, 15000));
-        child<QTimer>("get_timer")->stop();
-    }
+    fail_a_poll();
     get_state("Stopped");
     fill_form(QStringLiteral("Vega"), QStringLiteral("18:36:56.3"), QStringLiteral("+38:47:01"));
     child<QLineEdit>("zor_passwd_edt")->setText(password);
