@@ -7,42 +7,13 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QThread>
 #include <QtConcurrent>
-
-#include <atomic>
 
 namespace {
 
 const int page_rows = 200;
 // Pages kept before the cache starts afresh: a few screens' worth.
 const int pages_kept = 64;
-
-// A connection for one job on a worker, closed when it ends.
-class Job_connection
-{
-public:
-    explicit Job_connection(const QString &path)
-        : name(QStringLiteral("night_log_job_%1").arg(next_number.fetch_add(1)))
-    {
-        opened = open_log_database(path, name, false).open;
-    }
-    ~Job_connection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
-    bool opened = false;
-
-private:
-    static std::atomic<int> next_number;
-    QString name;
-};
-std::atomic<int> Job_connection::next_number{0};
 
 QString optional_number(const std::optional<double> &value, int decimals)
 {
@@ -67,7 +38,7 @@ QString lst_text(const std::optional<double> &lst_sec)
 } // namespace
 
 ZOR_log_model::ZOR_log_model(const QString &path, QObject *parent)
-    : QAbstractTableModel(parent), file_path(path), connection(QStringLiteral("night_log_reader_%1").arg(quintptr(this)))
+    : QAbstractTableModel(parent), file_path(path)
 {
     connect(&ids_loading, &QFutureWatcher<Loaded>::finished, this, &ZOR_log_model::ids_loaded);
     connect(&report_loading, &QFutureWatcher<ZOR_night_report>::finished, this, &ZOR_log_model::report_loaded);
@@ -77,26 +48,19 @@ ZOR_log_model::~ZOR_log_model()
 {
     ids_loading.waitForFinished();
     report_loading.waitForFinished();
-    if (QSqlDatabase::contains(connection)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(connection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-    }
 }
 
 QSqlDatabase ZOR_log_model::reader() const
 {
-    if (!QSqlDatabase::contains(connection))
-        open_log_database(file_path, connection, false);
-    return QSqlDatabase::database(connection, false);
+    // Made when first asked for: the file may not be there before.
+    if (!reading || !reading->is_open())
+        reading = std::make_unique<ZOR_log_connection>(file_path, ZOR_log_connection::Access::read);
+    return reading->db();
 }
 
 QStringList ZOR_log_model::nights()
 {
-    QSqlDatabase db = reader();
-    QStringList found = db.isOpen() ? log_nights(db) : QStringList();
+    QStringList found = log_nights(reader());
     const QString tonight = night_of(qint64(wall_clock_now() * 1000));
     if (!found.contains(tonight))
         found.prepend(tonight);
@@ -112,14 +76,8 @@ void ZOR_log_model::show_night(const QString &night, const QString &search)
     const int asked = ++generation;
     const QString path = file_path;
     ids_loading.setFuture(QtConcurrent::run([asked, path, night, search] {
-        Loaded loaded;
-        loaded.generation = asked;
-        Job_connection job(path);
-        if (job.opened) {
-            QSqlDatabase db = job.db();
-            loaded.ids = log_event_ids(db, night, search);
-        }
-        return loaded;
+        const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
+        return Loaded{asked, log_event_ids(job.db(), night, search)};
     }));
     if (other_night || !report_loading.isRunning()) {
         // The night under way goes on until now.
@@ -127,11 +85,8 @@ void ZOR_log_model::show_night(const QString &night, const QString &search)
         const std::optional<qint64> until =
             night == night_of(now_ms) ? std::optional<qint64>(now_ms) : std::nullopt;
         report_loading.setFuture(QtConcurrent::run([path, night, until] {
-            Job_connection job(path);
-            if (!job.opened)
-                return ZOR_night_report();
-            QSqlDatabase db = job.db();
-            return night_report(log_events(db, log_event_ids(db, night)), until);
+            const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
+            return night_report(log_events(job.db(), log_event_ids(job.db(), night)), until);
         }));
     }
 }
@@ -162,10 +117,7 @@ ZOR_log_event ZOR_log_model::event(int row) const
     if (found == pages.constEnd()) {
         if (pages.size() >= pages_kept)
             pages.clear();
-        QSqlDatabase db = reader();
-        QVector<ZOR_log_event> events =
-            db.isOpen() ? log_events(db, ids.mid(page * page_rows, page_rows)) : QVector<ZOR_log_event>();
-        found = pages.insert(page, events);
+        found = pages.insert(page, log_events(reader(), ids.mid(page * page_rows, page_rows)));
     }
     return found->value(row % page_rows);
 }
@@ -272,12 +224,9 @@ QVariant ZOR_log_model::headerData(int section, Qt::Orientation orientation, int
 QString ZOR_log_model::csv(const QString &path, const QVector<qint64> &ids)
 {
     QString text = QStringLiteral("time,utc,lst,event,outcome,target,ra,decl,a,z,airmass,details\r\n");
-    Job_connection job(path);
-    if (!job.opened)
-        return text;
-    QSqlDatabase db = job.db();
+    const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
     for (int first = 0; first < ids.size(); first += page_rows) {
-        for (const ZOR_log_event &event : log_events(db, ids.mid(first, page_rows))) {
+        for (const ZOR_log_event &event : log_events(job.db(), ids.mid(first, page_rows))) {
             const QDateTime local = QDateTime::fromMSecsSinceEpoch(event.utc_ms);
             const QStringList fields = {
                 local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs),

@@ -7,6 +7,8 @@
 #include <QFutureWatcher>
 #include <QHash>
 
+#include <memory>
+
 // A night of the night log as a table, read lazily: the night's event ids
 // (those holding the search text) are read on a worker, the events
 // themselves a page at a time when a view asks for them, through a
@@ -73,7 +75,8 @@ private:
     QSqlDatabase reader() const;
 
     QString file_path;
-    QString connection;
+    // The window's thread's own, for the pages.
+    mutable std::unique_ptr<ZOR_log_connection> reading;
     QString shown_night;
     QString shown_search;
     int generation = 0;

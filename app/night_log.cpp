@@ -5,7 +5,6 @@
 #include "base/wall_clock.h"
 
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
@@ -13,8 +12,7 @@
 
 ZOR_night_log::ZOR_night_log(const QString &path, QObject *parent)
     : QObject(parent), file_path(path),
-      session_id(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(qint64(wall_clock_now() * 1000))),
-      connection(QStringLiteral("night_log_writer_%1").arg(quintptr(this)))
+      session_id(QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(qint64(wall_clock_now() * 1000)))
 {
     writer.setMaxThreadCount(1);
     connect(&watcher, &QFutureWatcher<Result>::finished, this, &ZOR_night_log::writing_done);
@@ -59,20 +57,16 @@ void ZOR_night_log::start_writing()
 
 ZOR_night_log::Result ZOR_night_log::write_batch(const QVector<ZOR_log_event> &batch, bool check_pages) const
 {
+    const ZOR_log_connection connection(
+        file_path, check_pages ? ZOR_log_connection::Access::write_checked : ZOR_log_connection::Access::write);
     Result result;
-    {
-        const ZOR_log_opening opening = open_log_database(file_path, connection, check_pages);
-        result.moved_to = opening.moved_to;
-        result.newer = opening.newer;
-        result.error = opening.error;
-        QSqlDatabase db = QSqlDatabase::database(connection, false);
-        if (opening.open) {
-            result.checked = true;
-            result.written = write_log_events(db, batch, &result.error);
-        }
-        db.close();
+    result.moved_to = connection.opening().moved_to;
+    result.newer = connection.opening().newer;
+    result.error = connection.opening().error;
+    if (connection.is_open()) {
+        result.checked = true;
+        result.written = write_log_events(connection.db(), batch, &result.error);
     }
-    QSqlDatabase::removeDatabase(connection);
     return result;
 }
 

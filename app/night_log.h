@@ -7,8 +7,8 @@
 #include <QThreadPool>
 
 // The night log as the program writes it: events are handed over on the
-// window's thread and written in order, in batches, by one worker that
-// keeps the file's connection; nothing waits for the disk but Quit. What the
+// window's thread and written in order, in batches, by one worker, each
+// batch through a connection of its own; nothing waits for the disk but Quit. What the
 // file cannot take yet (a full disk, a folder it may not write) is kept and
 // tried again with the next event; the trouble is told once until a write
 // succeeds again.
@@ -59,7 +59,6 @@ private:
 
     QString file_path;
     QString session_id;
-    QString connection;
     QThreadPool writer;   // one thread: the batches go in in order
     QFutureWatcher<Result> watcher;
     QVector<ZOR_log_event> pending;

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <atomic>
+
 namespace {
 
 const char *const create_events = R"(
@@ -122,19 +124,7 @@ QString moved_aside(const QString &path)
     return target;
 }
 
-} // namespace
-
-QString night_of(qint64 utc_ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(utc_ms).addSecs(-12 * 3600).date().toString(Qt::ISODate);
-}
-
-QDateTime night_start(const QString &night)
-{
-    return QDateTime(QDate::fromString(night, Qt::ISODate), QTime(12, 0));
-}
-
-ZOR_log_opening open_log_database(const QString &path, const QString &connection, bool check_pages)
+ZOR_log_opening open_for_writing(const QString &path, const QString &connection, bool check_pages)
 {
     ZOR_log_opening opening;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
@@ -177,7 +167,61 @@ ZOR_log_opening open_log_database(const QString &path, const QString &connection
     return opening;
 }
 
-bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QString *error)
+// A file another connection keeps up to date, opened as it is.
+ZOR_log_opening open_for_reading(const QString &path, const QString &connection)
+{
+    ZOR_log_opening opening;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_wait_ms));
+    db.setDatabaseName(path);
+    if (!QFileInfo::exists(path) || !db.open()) {
+        opening.error = QFileInfo::exists(path) ? db.lastError().text() : QStringLiteral("no file");
+        return opening;
+    }
+    const std::optional<int> version = checked_version(db, false);
+    opening.newer = version && *version > log_schema_version;
+    opening.open = version == log_schema_version;
+    if (!opening.open)
+        db.close();
+    return opening;
+}
+
+std::atomic<int> connections_made{0};
+
+} // namespace
+
+QString night_of(qint64 utc_ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(utc_ms).addSecs(-12 * 3600).date().toString(Qt::ISODate);
+}
+
+QDateTime night_start(const QString &night)
+{
+    return QDateTime(QDate::fromString(night, Qt::ISODate), QTime(12, 0));
+}
+
+ZOR_log_connection::ZOR_log_connection(const QString &path, Access access)
+    : name(QStringLiteral("night_log_%1").arg(connections_made.fetch_add(1)))
+{
+    how = access == Access::read ? open_for_reading(path, name)
+                                 : open_for_writing(path, name, access == Access::write_checked);
+}
+
+ZOR_log_connection::~ZOR_log_connection()
+{
+    {
+        QSqlDatabase connection = QSqlDatabase::database(name, false);
+        connection.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase ZOR_log_connection::db() const
+{
+    return QSqlDatabase::database(name, false);
+}
+
+bool write_log_events(QSqlDatabase db, const QVector<ZOR_log_event> &events, QString *error)
 {
     if (!db.transaction()) {
         *error = db.lastError().text();
@@ -226,7 +270,7 @@ bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QS
     return false;
 }
 
-QStringList log_nights(QSqlDatabase &db)
+QStringList log_nights(QSqlDatabase db)
 {
     QStringList nights;
     QSqlQuery query(db);
@@ -237,7 +281,7 @@ QStringList log_nights(QSqlDatabase &db)
     return nights;
 }
 
-QVector<qint64> log_event_ids(QSqlDatabase &db, const QString &night, const QString &search)
+QVector<qint64> log_event_ids(QSqlDatabase db, const QString &night, const QString &search)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -263,7 +307,7 @@ QVector<qint64> log_event_ids(QSqlDatabase &db, const QString &night, const QStr
     return ids;
 }
 
-QVector<ZOR_log_event> log_events(QSqlDatabase &db, const QVector<qint64> &ids)
+QVector<ZOR_log_event> log_events(QSqlDatabase db, const QVector<qint64> &ids)
 {
     if (ids.isEmpty())
         return {};

@@ -74,22 +74,41 @@ struct ZOR_log_opening
     bool newer = false;   // of a newer layout: left alone
 };
 
-// Opens (creating it and its folder when missing) the file at path under
-// the connection name given. A file that is no database, or fails its
-// check (a quick check of every page, when asked for), is moved aside as
-// "<name>.damaged-<UTC time>" with its journal and a new one begun; one of a
-// newer layout than this program's is left alone and refused. The
-// connection stays registered under its name either way.
-ZOR_log_opening open_log_database(const QString &path, const QString &connection, bool check_pages = true);
+// A connection of its own to the log file, for as long as it lives, on the
+// thread that made it.
+// - write: the file and its folder are made when missing and its layout
+//   brought up to this program's. A file that is no database, or fails the
+//   quick check of every page (write_checked), is moved aside as
+//   "<name>.damaged-<UTC time>" with its journal and a new one begun; one
+//   of a newer layout is left alone and refused.
+// - read: nothing is made, moved or changed; a missing file, or one of
+//   another layout, does not open.
+class ZOR_log_connection
+{
+public:
+    enum class Access { write, write_checked, read };
+    ZOR_log_connection(const QString &path, Access access);
+    ~ZOR_log_connection();
+    ZOR_log_connection(const ZOR_log_connection &) = delete;
+    ZOR_log_connection &operator=(const ZOR_log_connection &) = delete;
+
+    const ZOR_log_opening &opening() const { return how; }
+    bool is_open() const { return how.open; }
+    QSqlDatabase db() const;
+
+private:
+    QString name;
+    ZOR_log_opening how;
+};
 
 // Writes events in one transaction; false with `error` set when it failed,
 // and then none of them is written.
-bool write_log_events(QSqlDatabase &db, const QVector<ZOR_log_event> &events, QString *error);
+bool write_log_events(QSqlDatabase db, const QVector<ZOR_log_event> &events, QString *error);
 
 // The nights in the file, the latest first, from its index alone.
-QStringList log_nights(QSqlDatabase &db);
+QStringList log_nights(QSqlDatabase db);
 // A night's events in order of time, their ids only; with a search text,
 // those whose event, target, outcome or details hold it.
-QVector<qint64> log_event_ids(QSqlDatabase &db, const QString &night, const QString &search = QString());
+QVector<qint64> log_event_ids(QSqlDatabase db, const QString &night, const QString &search = QString());
 // The events of these ids, in the order given.
-QVector<ZOR_log_event> log_events(QSqlDatabase &db, const QVector<qint64> &ids);
+QVector<ZOR_log_event> log_events(QSqlDatabase db, const QVector<qint64> &ids);

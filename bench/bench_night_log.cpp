@@ -57,9 +57,10 @@ int main(int argc, char *argv[])
     qint64 before_busy = 0;
     qint64 after_busy = 0;
     {
-        if (!open_log_database(path, QStringLiteral("bench")).open)
+        const ZOR_log_connection writer(path, ZOR_log_connection::Access::write);
+        if (!writer.is_open())
             return 1;
-        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench"), false);
+        const QSqlDatabase db = writer.db();
         QString error;
         // A year of ordinary nights: a hundred events each.
         QVector<ZOR_log_event> batch;
@@ -82,9 +83,7 @@ int main(int argc, char *argv[])
         }
         QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         after_busy = file_bytes(path);
-        db.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     const double growth_mb = (after_busy - before_busy) / 1e6 * 100000 / busy_night_events;
 
     ZOR_log_model model(path);

@@ -19,33 +19,16 @@ namespace {
 const char *const writer_program = ZOR_NIGHT_LOG_WRITER;
 
 // A connection of the test's own to a log file, closed with it.
-class Reader
+class Reader : public ZOR_log_connection
 {
 public:
-    explicit Reader(const QString &path) : name(QStringLiteral("reader_%1").arg(quintptr(this)))
-    {
-        opening = open_log_database(path, name);
-    }
-    ~Reader()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
-    QVector<ZOR_log_event> night(const QString &night) const
-    {
-        QSqlDatabase connection = db();
-        return log_events(connection, log_event_ids(connection, night));
-    }
+    explicit Reader(const QString &path, Access access = Access::read) : ZOR_log_connection(path, access) {}
+    QVector<ZOR_log_event> night(const QString &night) const { return log_events(db(), log_event_ids(db(), night)); }
     QVector<ZOR_log_event> all() const
     {
         QVector<ZOR_log_event> events;
-        QSqlDatabase connection = db();
-        for (const QString &each : log_nights(connection))
-            events += log_events(connection, log_event_ids(connection, each));
+        for (const QString &each : log_nights(db()))
+            events += log_events(db(), log_event_ids(db(), each));
         return events;
     }
     QString integrity() const
@@ -53,10 +36,6 @@ public:
         QSqlQuery check(db());
         return check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next() ? check.value(0).toString() : QString();
     }
-    ZOR_log_opening opening;
-
-private:
-    QString name;
 };
 
 qint64 local_ms(int day, int hour, int minute)
@@ -136,7 +115,7 @@ void TestNightLog::events_read_back()
     QVERIFY(written.size() >= 1);
 
     Reader reader(path());
-    QVERIFY(reader.opening.open);
+    QVERIFY(reader.is_open());
     const QVector<ZOR_log_event> events = reader.night(QStringLiteral("2026-12-17"));
     QCOMPARE(events.size(), 2);
     const ZOR_log_event &back = events.first();
@@ -197,7 +176,7 @@ void TestNightLog::search_in_a_night()
         }
     }
     Reader reader(path());
-    QSqlDatabase db = reader.db();
+    const QSqlDatabase db = reader.db();
     QCOMPARE(log_nights(db), (QStringList{"2026-12-17", "2026-12-16"}));
     const QVector<qint64> all = log_event_ids(db, QStringLiteral("2026-12-17"));
     QCOMPARE(all.size(), 6);
@@ -241,6 +220,14 @@ void TestNightLog::damaged_file()
         QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
         write_test_file(*dir, QStringLiteral("log/night_log.sqlite"), contents);
     }
+    // A reader, as the window's, leaves the file where it is.
+    const auto moved_aside = [this] {
+        return QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("night_log.sqlite.damaged-*")});
+    };
+    {
+        const Reader reader(path());
+        QVERIFY(moved_aside().isEmpty());
+    }
     ZOR_night_log log(path());
     QSignalSpy problems(&log, &ZOR_night_log::problem);
     log.log(event_at(local_ms(17, 23, 0), ZOR_log_kind::start));
@@ -252,7 +239,7 @@ void TestNightLog::damaged_file()
     QVERIFY2(problems.first().first().toString().startsWith(QStringLiteral("The night log was damaged: it was moved to ")
                                                             + path() + QStringLiteral(".damaged-")),
              qPrintable(problems.first().first().toString()));
-    const QStringList aside = QDir(QFileInfo(path()).absolutePath()).entryList({QStringLiteral("night_log.sqlite.damaged-*")});
+    const QStringList aside = moved_aside();
     QCOMPARE(aside.filter(QRegularExpression(QStringLiteral("damaged-\\d{8}T\\d{9}$"))).size(), 1);
     Reader reader(path());
     QCOMPARE(reader.all().size(), 2);
@@ -263,7 +250,7 @@ void TestNightLog::damaged_file()
 void TestNightLog::newer_layout_left_alone()
 {
     {
-        Reader newer(path());
+        Reader newer(path(), ZOR_log_connection::Access::write);
         QSqlQuery set(newer.db());
         QVERIFY(set.exec(QStringLiteral("PRAGMA user_version = 7")));
     }
@@ -405,7 +392,7 @@ void TestNightLog::killed_writer_loses_nothing()
     QVERIFY(last >= 39);
 
     Reader reader(path());
-    QVERIFY(reader.opening.open);
+    QVERIFY(reader.is_open());
     QCOMPARE(reader.integrity(), QStringLiteral("ok"));
     QSet<QString> present;
     for (const ZOR_log_event &event : reader.all())

@@ -158,16 +158,10 @@ QVector<ZOR_log_event> TestNightLogWindow::logged()
 {
     if (window)
         log()->flush();
-    const QString name = QStringLiteral("test_reader");
+    const ZOR_log_connection reader(log_path, ZOR_log_connection::Access::read);
     QVector<ZOR_log_event> events;
-    {
-        open_log_database(log_path, name, false);
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        for (const QString &night : log_nights(db))
-            events = log_events(db, log_event_ids(db, night)) + events;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    for (const QString &night : log_nights(reader.db()))
+        events = log_events(reader.db(), log_event_ids(reader.db(), night)) + events;
     return events;
 }
 
