@@ -153,16 +153,16 @@ void ZOR_status_fields::state_reply(bool ok, const QString &mode, std::optional<
         down_since.reset();
     }
     tracked.reset();
-    tracked_place.reset();
     // The reply's coordinates are J2000: brought to the date first.
     const std::optional<ZOR_place> of_date =
         ok && target && tracking_mode(mode) ? place_of_date(target->ra_sec, target->decl_arcsec, 2000.0, now)
                                             : std::nullopt;
     if (of_date) {
-        tracked_until = now + seconds_per_day;
-        tracked = target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, tracked_until,
-                                    ZOR_planner_clock(telescope_clock));
-        tracked_place = of_date;
+        const double until = now + seconds_per_day;
+        tracked = Tracked{*of_date,
+                          target_visibility(of_date->ra_sec, of_date->decl_arcsec, now, until,
+                                            ZOR_planner_clock(telescope_clock)),
+                          until};
     }
     refresh();
 }
@@ -172,7 +172,6 @@ void ZOR_status_fields::request_failed()
     if (!down_since)
         down_since = wall_clock_now();
     tracked.reset();
-    tracked_place.reset();
     refresh();
 }
 
@@ -182,16 +181,15 @@ void ZOR_status_fields::refresh()
     show(age_label, state_age_field(last_good, down_since, now, poll_timer->interval()));
     const ZOR_status_field clock = clock_difference_field(telescope_clock->offset());
     show(clock_label, clock);
+    const bool warned_before = !clock_label->isHidden();
     clock_label->setVisible(!clock.text.isEmpty());
-    if (clock_warned != !clock.text.isEmpty()) {
-        clock_warned = !clock.text.isEmpty();
-        emit clock_warning_changed(clock_warned, clock.text);
-    }
-    if (tracked && now < tracked_until) {
-        show(zone_label, zone_exit_field(*tracked, now, tracked_until));
+    if (warned_before != !clock.text.isEmpty())
+        emit clock_warning_changed(!clock.text.isEmpty(), clock.text);
+    if (tracked && now < tracked->until) {
+        show(zone_label, zone_exit_field(tracked->visibility, now, tracked->until));
         zone_label->show();
-        const ZOR_altaz_figures figures =
-            altaz_figures_at(tracked_place->ra_sec, tracked_place->decl_arcsec, now, ZOR_planner_clock(telescope_clock));
+        const ZOR_altaz_figures figures = altaz_figures_at(tracked->place.ra_sec, tracked->place.decl_arcsec, now,
+                                                           ZOR_planner_clock(telescope_clock));
         show(motion_label, tracking_motion_field(figures, azimuth_speed_limit));
         motion_label->show();
     } else {

@@ -100,10 +100,14 @@ private:
     QTimer tick;
     std::optional<double> last_good;
     std::optional<double> down_since;
-    // The tracked target's visibility over the day from its last report.
-    std::optional<ZOR_visibility> tracked;
-    std::optional<ZOR_place> tracked_place;
-    double tracked_until = 0;
+    // The tracked target from its last report: its place of date and its
+    // visibility over the day from then.
+    struct Tracked
+    {
+        ZOR_place place;
+        ZOR_visibility visibility;
+        double until;
+    };
+    std::optional<Tracked> tracked;
     double azimuth_speed_limit = 1;
-    bool clock_warned = false;
 };

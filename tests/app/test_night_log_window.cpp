@@ -7,11 +7,13 @@
 #include "app/zor_obj_list.h"
 #include "base/version.h"
 #include "base/wall_clock.h"
+#include "list/zor_list.h"
 
 #include "canned_http_server.h"
 #include "main_window_driver.h"
 #include "modal_box_closer.h"
 #include "program_settings.h"
+#include "test_files.h"
 #include "widget_lookup.h"
 
 #include <QtTest>
@@ -46,6 +48,7 @@ private slots:
     void password_never_in_the_log_data();
     void password_never_in_the_log();
     void window_shows_searches_and_saves();
+    void list_files_logged();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -347,6 +350,25 @@ void TestNightLogWindow::window_shows_searches_and_saves()
     QCoreApplication::removeTranslator(&russian);
     log_window->retranslateUi();
     QCOMPARE(log_window->windowTitle(), QStringLiteral("ZOR Night Log"));
+}
+
+// A list file read and the list saved: each with its path and lines.
+void TestNightLogWindow::list_files_logged()
+{
+    auto *list = qobject_cast<ZOR_list *>(top_level_named("ZOR_list"));
+    QVERIFY(list);
+    const QString read_path = write_test_file(dir, QStringLiteral("two.lst"),
+                                              " 01 00 00 : +10 00 00 ; 2000.0 # One\n"
+                                              " 02 00 00 : +20 00 00 ; 2000.0 # Two\n");
+    QVERIFY(read_and_wait(list, read_path));
+    const QString saved_path = dir.filePath(QStringLiteral("saved.lst"));
+    QVERIFY(save_and_wait(list, saved_path));
+    QStringList files;
+    for (const ZOR_log_event &event : logged())
+        if (event.kind == ZOR_log_kind::list_read || event.kind == ZOR_log_kind::list_saved)
+            files << event.kind + QLatin1Char(' ') + event.details;
+    QCOMPARE(files, (QStringList{QStringLiteral("list_read 2 lines: ") + read_path,
+                                 QStringLiteral("list_saved 2 lines: ") + saved_path}));
 }
 
 QTEST_MAIN(TestNightLogWindow)

@@ -554,6 +554,9 @@ void TestStatusFields::clock_field_in_window()
 {
     auto *clock = child<QLabel>("zor_clock_lab");
     QVERIFY(clock->isHidden());
+    // The night log hears of the warning once when it comes and once when it goes.
+    QSignalSpy warned(child<QStatusBar>("statusbar")->findChild<ZOR_status_fields *>(),
+                      &ZOR_status_fields::clock_warning_changed);
     const auto stime = [&](double offset) {
         // The telescope reports apparent sidereal time.
         const double sidereal = std::fmod(apparent_sidereal_time_at_instant(now) + offset + seconds_per_day,
@@ -573,6 +576,9 @@ void TestStatusFields::clock_field_in_window()
     server->set_answers({CannedHttpServer::ok(state_body(2, "Stopped", stime(10)))});
     QVERIFY(get_state([&] { return clock->text().isEmpty(); }));
     QVERIFY(clock->isHidden());
+    QCOMPARE(warned.size(), 2);
+    QCOMPARE(warned.at(0), (QVariantList{true, QStringLiteral("Computer clock differs from the telescope by 3 h 0 min 0 s")}));
+    QCOMPARE(warned.at(1), (QVariantList{false, QString()}));
 }
 
 #include "test_status_fields.moc"
