@@ -15,10 +15,7 @@ constexpr double radians_per_second_of_time = 2 * M_PI / seconds_per_day;
 constexpr double radians_per_arcsec = M_PI / (180 * 3600);
 constexpr double degrees_per_radian = 180 / M_PI;
 
-double site_latitude_radians()
-{
-    return std::atan2(site_sin_latitude, site_cos_latitude);
-}
+const double site_latitude_radians = std::atan2(site_sin_latitude, site_cos_latitude);
 
 // A declination's sine and cosine, and what follows from a cos H: the
 // figures the Tonight table looks for at many instants, each from one cosine.
@@ -111,19 +108,17 @@ std::optional<double> airmass(double z_degrees)
 ZOR_altaz_figures altaz_figures(double hour_angle_sec, double decl_arcsec)
 {
     const double hour_angle = hour_angle_sec * radians_per_second_of_time;
-    const double decl = decl_arcsec * radians_per_arcsec;
-    const double sin_phi = site_sin_latitude;
+    const Declination declination(decl_arcsec);
     const double cos_phi = site_cos_latitude;
-    const double sin_decl = std::sin(decl);
-    const double cos_decl = std::cos(decl);
     const double cos_ha = std::cos(hour_angle);
-    const double cos_z = std::clamp(sin_phi * sin_decl + cos_phi * cos_decl * cos_ha, -1.0, 1.0);
+    const double cos_z = declination.cos_z(cos_ha);
     const double sin2_z = 1 - cos_z * cos_z;
     const double sin_z = std::sqrt(sin2_z);
 
     ZOR_altaz_figures figures;
     figures.z_degrees = std::acos(cos_z) * degrees_per_radian;
-    figures.parallactic_degrees = eraHd2pa(hour_angle, decl, site_latitude_radians()) * degrees_per_radian;
+    figures.parallactic_degrees =
+        eraHd2pa(hour_angle, decl_arcsec * radians_per_arcsec, site_latitude_radians) * degrees_per_radian;
     // At the zenith itself the rates have no finite value.
     if (sin_z < 1e-12) {
         const double infinite = std::numeric_limits<double>::infinity();
@@ -135,10 +130,10 @@ ZOR_altaz_figures altaz_figures(double hour_angle_sec, double decl_arcsec)
     const double omega = sidereal_rate_degrees_per_second;
     // sin Z cos A = sin φ cos δ cos H − cos φ sin δ, with A from the south;
     // then dq/dt = ω cos φ cos A / sin Z, dh/dt = −ω cos φ sin A.
-    const double sin_z_cos_a = sin_phi * cos_decl * cos_ha - cos_phi * sin_decl;
+    const double sin_z_cos_a = site_sin_latitude * declination.cos_decl * cos_ha - cos_phi * declination.sin_decl;
     figures.field_rotation_degrees_per_minute = omega * seconds_per_minute * cos_phi * sin_z_cos_a / sin2_z;
-    figures.azimuth_degrees_per_second = Declination(decl_arcsec).azimuth_degrees_per_second(cos_ha);
-    figures.altitude_degrees_per_second = -omega * cos_phi * cos_decl * std::sin(hour_angle) / sin_z;
+    figures.azimuth_degrees_per_second = declination.azimuth_degrees_per_second(cos_ha);
+    figures.altitude_degrees_per_second = -omega * cos_phi * declination.cos_decl * std::sin(hour_angle) / sin_z;
     return figures;
 }
 
@@ -170,20 +165,19 @@ std::optional<ZOR_figure_at> fastest_azimuth_in_zone(double ra_sec, double decl_
     Hour_angles hour_angles;
     hour_angles.add(0);
     hour_angles.add(seconds_per_day / 2);
-    const double sin_decl = std::sin(decl_arcsec * radians_per_arcsec);
-    const double cos_decl = std::cos(decl_arcsec * radians_per_arcsec);
+    const Declination declination(decl_arcsec);
+    const double sin_decl = declination.sin_decl;
     const double sin_phi = site_sin_latitude;
-    if (std::fabs(sin_decl) <= sin_phi && cos_decl > 0) {
+    if (std::fabs(sin_decl) <= sin_phi && declination.cos_decl > 0) {
         // The root of sin δ s² − 2 sin φ s + sin δ = 0 with |s| ≤ 1 (s = cos Z).
         const double cos_z = sin_decl == 0 ? 0 : (sin_phi - std::sqrt(sin_phi * sin_phi - sin_decl * sin_decl)) / sin_decl;
-        const double cos_ha = (cos_z - sin_phi * sin_decl) / (site_cos_latitude * cos_decl);
+        const double cos_ha = (cos_z - sin_phi * sin_decl) / (site_cos_latitude * declination.cos_decl);
         if (std::fabs(cos_ha) <= 1) {
             const double hour_angle = std::acos(cos_ha) / radians_per_second_of_time;
             hour_angles.add(hour_angle);
             hour_angles.add(-hour_angle);
         }
     }
-    const Declination declination(decl_arcsec);
     const auto speed = [&](double instant) {
         return std::fabs(declination.azimuth_degrees_per_second(cos_hour_angle_at(ra_sec, instant, clock)));
     };
