@@ -1,6 +1,6 @@
 // The alt-azimuth figures: what they add to the Tonight table's work for
 // 1 000 lines (its courses and one minute's answers; target 10 %), and how
-// long a 24-hour curve of each at one-minute steps takes (target 5 ms).
+// long a 24-hour curve of them at one-minute steps takes (target 5 ms).
 
 #include "bench_support.h"
 
@@ -81,18 +81,13 @@ int main(int argc, char *argv[])
     std::printf("Tonight, 1 000 lines: without the figures %7.1f ms, with them %7.1f ms: %+.1f %% (target 10 %%)\n",
                 before, after, added);
 
-    double slowest_curve = 0;
-    for (const auto &[name, figure] :
-         {std::pair{"zenith distance", ZOR_plot_figure::zenith_distance}, std::pair{"air mass", ZOR_plot_figure::airmass},
-          std::pair{"parallactic angle", ZOR_plot_figure::parallactic_angle},
-          std::pair{"field rotation", ZOR_plot_figure::field_rotation}}) {
-        const double ms = median_ms(21, [&, figure = figure] {
-            return elapsed_ms([&] {
-                sink = sink + figure_curve(figure, 5 * 3600, 20 * 3600, night, night + 86400, 60, span.clock).size();
-            });
+    // Every figure at every minute, and one of them read off as the window plots it.
+    const double curve_ms = median_ms(21, [&] {
+        return elapsed_ms([&] {
+            for (const ZOR_altaz_sample &sample : altaz_curve(5 * 3600, 20 * 3600, night, night + 86400, 60, span.clock))
+                sink = sink + figure_value(ZOR_plot_figure::airmass, sample.figures).value_or(0);
         });
-        std::printf("24 h curve of the %-18s %6.2f ms (target 5 ms)\n", name, ms);
-        slowest_curve = std::max(slowest_curve, ms);
-    }
-    return added <= 10 && slowest_curve <= 5 ? 0 : 1;
+    });
+    std::printf("24 h curve of every figure at one-minute steps %6.2f ms (target 5 ms)\n", curve_ms);
+    return added <= 10 && curve_ms <= 5 ? 0 : 1;
 }

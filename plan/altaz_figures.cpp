@@ -201,14 +201,14 @@ std::optional<double> figure_value(ZOR_plot_figure figure, const ZOR_altaz_figur
     return std::nullopt;
 }
 
-QVector<ZOR_figure_sample> figure_curve(ZOR_plot_figure figure, double ra_sec, double decl_arcsec, double from,
-                                        double to, double step, const ZOR_planner_clock &clock)
+QVector<ZOR_altaz_sample> altaz_curve(double ra_sec, double decl_arcsec, double from, double to, double step,
+                                      const ZOR_planner_clock &clock)
 {
-    QVector<ZOR_figure_sample> curve;
+    QVector<ZOR_altaz_sample> curve;
     curve.reserve(int((to - from) / step) + 2);
     for (double t = from;; t += step) {
         const double at = std::min(t, to);
-        curve.append({at, figure_value(figure, altaz_figures_at(ra_sec, decl_arcsec, at, clock))});
+        curve.append({at, altaz_figures_at(ra_sec, decl_arcsec, at, clock)});
         if (at >= to)
             break;
     }

@@ -66,11 +66,11 @@ enum class ZOR_plot_figure { zenith_distance, airmass, parallactic_angle, field_
 // value (an air mass below the horizon, a rate at the zenith itself).
 std::optional<double> figure_value(ZOR_plot_figure figure, const ZOR_altaz_figures &figures);
 
-// A figure every step seconds from `from`, and at `to`.
-struct ZOR_figure_sample
+// The figures every step seconds from `from`, and at `to`.
+struct ZOR_altaz_sample
 {
     double instant = 0;
-    std::optional<double> value;
+    ZOR_altaz_figures figures;
 };
-QVector<ZOR_figure_sample> figure_curve(ZOR_plot_figure figure, double ra_sec, double decl_arcsec, double from,
-                                        double to, double step, const ZOR_planner_clock &clock = ZOR_planner_clock());
+QVector<ZOR_altaz_sample> altaz_curve(double ra_sec, double decl_arcsec, double from, double to, double step,
+                                      const ZOR_planner_clock &clock = ZOR_planner_clock());

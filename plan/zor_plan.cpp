@@ -263,7 +263,7 @@ ZOR_plot_figure ZOR_plan::shown_figure() const
     return ZOR_plot_figure(std::max(0, ui->zor_figure_cb->currentIndex()));
 }
 
-void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_sample> &samples)
+void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_altaz_sample> &samples)
 {
     int rotation_ticks_each_side = 1;
     double rotation_step = 0;
@@ -284,9 +284,12 @@ void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_s
         // Wide enough for the rate while in the zone; near the zenith it
         // grows without bound.
         double widest = rotation_axis_steps[0];
-        for (const ZOR_figure_sample &sample : samples)
-            if (sample.value && std::fabs(*sample.value) > widest)
-                widest = std::fabs(*sample.value);
+        for (const ZOR_altaz_sample &sample : samples) {
+            const double z = sample.figures.z_degrees;
+            const std::optional<double> value = figure_value(figure, sample.figures);
+            if (z > zone_inner_degrees && z < zone_outer_degrees && value && std::fabs(*value) > widest)
+                widest = std::fabs(*value);
+        }
         // Ticks on round values, at most five on either side of 0.
         for (const double step : rotation_axis_steps) {
             rotation_step = step;
@@ -313,15 +316,16 @@ void ZOR_plan::set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_s
     show_axis_title();
 }
 
-QList<QLineSeries *> ZOR_plan::figure_pieces(const QVector<ZOR_figure_sample> &samples, ZOR_plot_figure figure,
+QList<QLineSeries *> ZOR_plan::figure_pieces(const QVector<ZOR_altaz_sample> &samples, ZOR_plot_figure figure,
                                              const QColor &colour) const
 {
     QList<QLineSeries *> pieces;
     QLineSeries *piece = nullptr;
     double last = 0;
-    for (const ZOR_figure_sample &sample : samples) {
-        const bool shown = sample.value && *sample.value >= axis_low && *sample.value <= axis_high;
-        const bool jump = figure == ZOR_plot_figure::parallactic_angle && piece && std::fabs(*sample.value - last) > 180;
+    for (const ZOR_altaz_sample &sample : samples) {
+        const std::optional<double> value = figure_value(figure, sample.figures);
+        const bool shown = value && *value >= axis_low && *value <= axis_high;
+        const bool jump = figure == ZOR_plot_figure::parallactic_angle && piece && std::fabs(*value - last) > 180;
         if (!shown || jump)
             piece = nullptr;
         if (!shown)
@@ -332,8 +336,8 @@ QList<QLineSeries *> ZOR_plan::figure_pieces(const QVector<ZOR_figure_sample> &s
             piece->setPen(QPen(colour, 2));
             pieces << piece;
         }
-        *piece << QPointF(msecs(sample.instant), *sample.value);
-        last = *sample.value;
+        *piece << QPointF(msecs(sample.instant), *value);
+        last = *value;
     }
     return pieces;
 }
@@ -368,19 +372,12 @@ void ZOR_plan::rebuild()
         epoch ? place_of_date(target->ra_sec, target->decl_arcsec, *epoch, now) : std::nullopt;
     const ZOR_plot_figure figure = shown_figure();
     const bool plotting_z = figure == ZOR_plot_figure::zenith_distance;
-    QVector<ZOR_figure_sample> samples;
-    // The rotation rate's axis from its values while in the zone.
-    QVector<ZOR_figure_sample> in_zone;
+    QVector<ZOR_altaz_sample> samples;
     if (of_date && !plotting_z) {
         const ZOR_place place = *of_date;
-        samples = figure_curve(figure, place.ra_sec, place.decl_arcsec, plot_from, plot_to, figure_step_seconds, clock);
-        for (const ZOR_figure_sample &sample : qAsConst(samples)) {
-            const double z = target_z_at(place.ra_sec, place.decl_arcsec, sample.instant, clock);
-            if (z > zone_inner_arcsec && z < zone_outer_arcsec)
-                in_zone << sample;
-        }
+        samples = altaz_curve(place.ra_sec, place.decl_arcsec, plot_from, plot_to, figure_step_seconds, clock);
     }
-    set_value_axis(figure, in_zone);
+    set_value_axis(figure, samples);
 
     if (!sun_known)
         darkness = sun_darkness(plot_from, plot_to, clock);

@@ -105,10 +105,10 @@ private:
     QtCharts::QAreaSeries *band(const QVector<ZOR_interval> &intervals, double low, double high, const QColor &color);
     ZOR_plot_figure shown_figure() const;
     // The value axis for a figure; the rotation rate's from its values in the zone.
-    void set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_figure_sample> &samples);
+    void set_value_axis(ZOR_plot_figure figure, const QVector<ZOR_altaz_sample> &samples);
     // The figure's curve in pieces: a value off the axis or none, or a jump
     // of the angle across ±180°, ends one.
-    QList<QtCharts::QLineSeries *> figure_pieces(const QVector<ZOR_figure_sample> &samples, ZOR_plot_figure figure,
+    QList<QtCharts::QLineSeries *> figure_pieces(const QVector<ZOR_altaz_sample> &samples, ZOR_plot_figure figure,
                                                  const QColor &colour) const;
 
     Ui::ZOR_plan *ui;
