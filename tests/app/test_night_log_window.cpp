@@ -23,11 +23,6 @@
 
 namespace {
 
-QByteArray state_body(int level, const char *mode, const QByteArray &extra = QByteArray())
-{
-    return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
-}
-
 // A target near the pole: inside the zone at every hour angle.
 const QByteArray polar_place = "ra2000=02:31:49.1\ndec2000=+80:00:00\n";
 

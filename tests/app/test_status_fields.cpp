@@ -34,11 +34,6 @@ double local_instant(int h, int m, int s = 0)
     return double(QDateTime(QDate(2026, 12, 17), QTime(h, m, s), Qt::LocalTime).toMSecsSinceEpoch()) / 1000;
 }
 
-QByteArray state_body(int level, const char *mode, const QByteArray &extra = QByteArray())
-{
-    return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
-}
-
 // The J2000 coordinates whose place of date has this hour angle (hours, west
 // positive) and declination (radians) at an instant, as a reply carries them.
 ZOR_place j2000_at(double hour_angle, double decl, double instant)

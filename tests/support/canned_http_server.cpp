@@ -64,3 +64,8 @@ void CannedHttpServer::read_request(QTcpSocket *socket)
     }
     socket->setProperty("pending", pending);
 }
+
+QByteArray state_body(int level, const char *mode, const QByteArray &extra)
+{
+    return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
+}

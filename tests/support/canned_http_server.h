@@ -8,6 +8,9 @@
 
 class QTcpSocket;
 
+// The body of a good state reply: its level and mode, then any more lines.
+QByteArray state_body(int level, const char *mode, const QByteArray &extra = QByteArray());
+
 // An HTTP server on 127.0.0.1 that answers each request with the next
 // canned answer (the last one repeats) and records the request lines.
 class CannedHttpServer : public QObject

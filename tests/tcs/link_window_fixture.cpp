@@ -8,11 +8,6 @@
 
 const QByteArray LinkWindowFixture::default_password = "topsecret";
 
-QByteArray LinkWindowFixture::state_body(int level, const char *mode, const QByteArray &extra)
-{
-    return "State=Ok\nLevel=" + QByteArray::number(level) + "\nTelMode=" + mode + "\n" + extra;
-}
-
 void LinkWindowFixture::initTestCase()
 {
     QVERIFY(set_up_as_program("[link]\ndefault_password=" + default_password

@@ -21,7 +21,6 @@ class LinkWindowFixture : public QObject
 
 public:
     static const QByteArray default_password;
-    static QByteArray state_body(int level, const char *mode, const QByteArray &extra = QByteArray());
 
 protected slots:
     void initTestCase();
