@@ -224,7 +224,7 @@ void TestAltazFigures::fastest_azimuth_in_the_zone()
 }
 
 // A target passing 5°10′ south of the zenith turns the azimuth fastest at
-// its transit, ω cos δ / sin 5°10′ (about 2.8° a minute).
+// its transit, ω cos δ / sin 5°10′ (about 2.2° a minute).
 void TestAltazFigures::fastest_azimuth_near_the_zenith()
 {
     const double decl_degrees = site_latitude_degrees() - (5 + 10.0 / 60);
