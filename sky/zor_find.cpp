@@ -24,16 +24,16 @@ namespace {
 // Shown at most, best first: a name typed is meant to be found among them.
 const int shown_by_name = 50;
 
-// As a list line writes them ("18 36 56.35", "+38 47 01.3"): the form gets
-// from here what it gets from the same target's list line.
+// As a record read from a list holds them ("18:36:56.33", "+38:47:01.3"):
+// the form and the list take these, and the list writes its line from them.
 QString ra_text(double degrees)
 {
-    return QString::fromLatin1(format_hms(degrees * 240)).replace(QLatin1Char(':'), QLatin1Char(' '));
+    return QString::fromLatin1(format_hms(degrees * 240));
 }
 
 QString decl_text(double degrees)
 {
-    return QString::fromLatin1(format_dms(degrees * 3600)).replace(QLatin1Char(':'), QLatin1Char(' '));
+    return QString::fromLatin1(format_dms(degrees * 3600));
 }
 
 } // namespace

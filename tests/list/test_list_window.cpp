@@ -834,10 +834,16 @@ void TestListWindow::edits_and_clear_while_a_file_goes_in()
     const int file_lines = 300000;
     bool edited = false;
     int lines_right_after = -1;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        if (edited || !window->reading_under_way() || list()->count() <= before.size())
+    // Looked at between any two of the window's slices: posted after each,
+    // as the window posts its next one, so that no speed of the machine lets
+    // the reading end unseen. Calls still posted are dropped with their
+    // context at the end of the test.
+    QObject watching;
+    std::function<void()> watch = [&] {
+        if (!window->reading_under_way() || list()->count() <= before.size()) {
+            QTimer::singleShot(0, &watching, watch);
             return;
+        }
         edited = true;
         window->insert_object(0, QStringLiteral("Inserted"), QStringLiteral("01:02:03"), QStringLiteral("+04:05:06"),
                               QStringLiteral("2000.0"));
@@ -849,11 +855,10 @@ void TestListWindow::edits_and_clear_while_a_file_goes_in()
         // A line of the new list, while the cleared reading's worker may still run.
         if (then == QLatin1String("clear"))
             window->insert_comment(0, QStringLiteral("After clearing"));
-    });
-    watch.start(0);
+    };
     QVERIFY(window->start_reading(write_file(catalogue(file_lines))));
+    QTimer::singleShot(0, &watching, watch);
     QVERIFY(wait_until([&] { return !window->reading_under_way(); }, 60000));
-    watch.stop();
     QVERIFY(edited);
 
     const QString inserted = object_line_text(QStringLiteral("Inserted"), QStringLiteral("01:02:03"),

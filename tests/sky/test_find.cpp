@@ -2,6 +2,7 @@
 #include "astro/apparent.h"
 #include "astro/site.h"
 #include "astro/zor_object.h"
+#include "list/line_text.h"
 #include "list/target_list.h"
 #include "list/zor_list.h"
 #include "base/wall_clock.h"
@@ -94,9 +95,10 @@ void TestFind::typed_name_to_form_as_a_list_line()
     joined->list()->choose_line(0);
     QCOMPARE(form.calls.size(), 1);
     QCOMPARE(form.calls.first(), by_find);
-    // Written as a list line writes them, with blanks.
-    QVERIFY(std::fabs(parse_hms(QString(by_find.at(1)).replace(QLatin1Char(' '), QLatin1Char(':'))) - 279.2347 * 240) < 0.01);
-    QVERIFY(std::fabs(parse_dms(QString(by_find.at(2)).replace(QLatin1Char(' '), QLatin1Char(':'))) - 38.7837 * 3600) < 0.1);
+    // With colons, as a record read from a list holds them; the package's
+    // own place of Vega (279.2347°, +38.7837°).
+    QCOMPARE(by_find.at(1), QStringLiteral("18:36:56.33"));
+    QCOMPARE(by_find.at(2), QStringLiteral("+38:47:01.3"));
 }
 
 // "Insert to List" adds a line after the current one that reads back to the
@@ -115,6 +117,12 @@ void TestFind::inserted_line_reads_back()
     const ZOR_target_list *targets = joined->list()->target_list();
     QCOMPARE(targets->count(), 3);
     QVERIFY(targets->has_unsaved_edits());
+    // At the package's place of M 31 (10.68470°, +41.26875°) at once, not
+    // only once saved and read back.
+    QVERIFY(!targets->record(1)->invalid);
+    QVERIFY(std::fabs(targets->record(1)->ra_sec - 10.68470 * 240) < 0.01);
+    QVERIFY(std::fabs(targets->record(1)->decl_arcsec - 41.26875 * 3600) < 0.1);
+    QCOMPARE(targets->line(1)->text(), QStringLiteral(" 00 42 44.33 : +41 16 07.5 ; 2000.0 # Andromeda Galaxy"));
     const QString path = dir.filePath(QStringLiteral("saved.lst"));
     QVERIFY(save_and_wait(joined->list(), path));
     joined->list()->on_zor_clr_lst_btn_clicked();
