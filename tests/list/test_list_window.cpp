@@ -829,6 +829,12 @@ void TestListWindow::edits_and_clear_while_a_file_goes_in_data()
 void TestListWindow::edits_and_clear_while_a_file_goes_in()
 {
     QFETCH(QString, then);
+    // Slices of a few hundred lines: a fast machine makes a whole file's
+    // items within one slice of the real length.
+    ZOR_durations shortened = test_durations();
+    shortened.reading_slice_ms = 0;
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
     QVERIFY(read_and_wait(window, write_file(sample)));
     const QStringList before = lines();
     const int file_lines = 300000;
