@@ -2,6 +2,7 @@
 
 #include "astro/angles.h"
 #include "base/diagnostics.h"
+#include "base/durations.h"
 #include "base/wall_clock.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,8 @@ ZOR_night_log::ZOR_night_log(const QString &path, QObject *parent)
 {
     writer.setMaxThreadCount(1);
     connect(&watcher, &QFutureWatcher<Result>::finished, this, &ZOR_night_log::writing_done);
+    retry.setSingleShot(true);
+    connect(&retry, &QTimer::timeout, this, &ZOR_night_log::start_writing);
 }
 
 ZOR_night_log::~ZOR_night_log()
@@ -92,6 +95,8 @@ void ZOR_night_log::writing_done()
         pending.swap(writing);
         writing.clear();
         refused = result.newer;
+        if (!refused)
+            retry.start(durations().log_retry_ms);
         if (!told) {
             told = true;
             const QString message = tr("Cannot write the night log %1: %2").arg(file_path, result.error);

@@ -5,13 +5,14 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 
 // The night log as the program writes it: events are handed over on the
 // window's thread and written in order, in batches, by one worker, each
-// batch through a connection of its own; nothing waits for the disk but Quit. What the
-// file cannot take yet (a full disk, a folder it may not write) is kept and
-// tried again with the next event; the trouble is told once until a write
-// succeeds again.
+// batch through a connection of its own; nothing waits for the disk but Quit.
+// What the file cannot take yet (a full disk, a folder it may not write) is
+// kept and tried again with the next event or after a while, whichever comes
+// first; the trouble is told once until a write succeeds again.
 class ZOR_night_log : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ private:
     QString session_id;
     QThreadPool writer;   // one thread: the batches go in in order
     QFutureWatcher<Result> watcher;
+    QTimer retry;
     QVector<ZOR_log_event> pending;
     QVector<ZOR_log_event> writing;
     bool job_running = false;

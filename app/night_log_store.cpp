@@ -38,6 +38,10 @@ qint64 day_of(const QString &night)
     return QDate::fromString(night, Qt::ISODate).toJulianDay();
 }
 
+// Pages of journal that start a copy into the file, and what is kept of it.
+const int journal_pages_before_checkpoint = 32;
+const int journal_bytes_kept = 128 * 1024;
+
 // Another running copy may hold the file for a moment: it is waited for.
 const int busy_wait_ms = 10000;
 
@@ -110,7 +114,12 @@ bool configure(QSqlDatabase &db, QString *error)
         *error = journal.lastError().text();
         return false;
     }
-    return run(db, QStringLiteral("PRAGMA synchronous=FULL"), error);
+    // The journal is copied into the file every few batches and cut back
+    // then: a reader left open (the log window) must not let it grow with
+    // the night, nor fill a disk.
+    return run(db, QStringLiteral("PRAGMA synchronous=FULL"), error)
+           && run(db, QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(journal_pages_before_checkpoint), error)
+           && run(db, QStringLiteral("PRAGMA journal_size_limit=%1").arg(journal_bytes_kept), error);
 }
 
 QString moved_aside(const QString &path)

@@ -15,6 +15,7 @@ struct ZOR_durations
     int reading_bar_linger_ms = 1000;   // the bar stays after the reading's end, Cancel disabled
     int reading_slice_ms = 15;          // the window's thread works on a reading at a time
     int view_tick_ms = 500;             // a moving telescope's marker is moved on between polls
+    int log_retry_ms = 5000;            // the night log tries again what the disk could not take
 };
 
 const ZOR_durations &durations();

@@ -486,6 +486,7 @@ void TestMainWindow::real_timer_durations_data()
     QTest::newRow("a reading's progress bar") << real.reading_bar_ms << 300;
     QTest::newRow("the bar after the reading's end") << real.reading_bar_linger_ms << 1000;
     QTest::newRow("a reading's slice") << real.reading_slice_ms << 15;
+    QTest::newRow("the night log tries again") << real.log_retry_ms << 5000;
 }
 
 void TestMainWindow::real_timer_durations()

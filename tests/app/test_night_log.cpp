@@ -1,6 +1,7 @@
 #include "app/night_log.h"
 #include "app/night_log_store.h"
 #include "app/night_report.h"
+#include "base/durations.h"
 #include "base/wall_clock.h"
 
 #include "std_capture.h"
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,6 +74,8 @@ private slots:
     void damaged_file();
     void newer_layout_left_alone();
     void unwritable_folder_told_once();
+    void journal_bounded_with_a_reader_open();
+    void full_disk_kept_and_written_when_space_comes_back();
     void report_of_a_night();
     void killed_writer_loses_nothing();
     void two_writers_at_once();
@@ -307,6 +311,85 @@ void TestNightLog::unwritable_folder_told_once()
     for (const ZOR_log_event &event : reader.all())
         order << event.details;
     QCOMPARE(order, (QStringList{"0", "1", "2", "3"}));
+}
+
+// A night of 10 000 events, one at a time, while a reader (the log window)
+// keeps its connection and reads between them: the journal stays small.
+void TestNightLog::journal_bounded_with_a_reader_open()
+{
+    ZOR_night_log log(path());
+    log.log(event_at(local_ms(17, 20, 0), ZOR_log_kind::start));
+    log.flush();
+    const Reader window(path());
+    QVERIFY(window.is_open());
+    const QString journal = path() + QStringLiteral("-wal");
+    qint64 largest = 0;
+    for (int i = 0; i < 10000; ++i) {
+        ZOR_log_event event = event_at(local_ms(17, 20, 0) + i * 1000, ZOR_log_kind::mode, QStringLiteral("Tracking"));
+        event.target = QStringLiteral("Target %1").arg(i % 100);
+        event.ra_sec = i;
+        event.decl_arcsec = i;
+        log.log(event);
+        log.flush();
+        if (i % 50 == 0)
+            QCOMPARE(log_events(window.db(), log_event_ids(window.db(), QStringLiteral("2026-12-17"))).size(), i + 2);
+        largest = std::max(largest, QFileInfo(journal).size());
+    }
+    qInfo("Largest journal over 10 000 events with a reader open: %lld bytes", largest);
+    QVERIFY2(largest < 1024 * 1024, qPrintable(QString::number(largest)));
+    QCOMPARE(window.night(QStringLiteral("2026-12-17")).size(), 10001);
+}
+
+// The file may grow no more (as on a full disk): told once, the events kept
+// in order, and written once it may grow again, though no new event comes.
+void TestNightLog::full_disk_kept_and_written_when_space_comes_back()
+{
+    ZOR_durations shortened;
+    shortened.log_retry_ms = 50;
+    set_durations(shortened);
+    const auto real_durations = qScopeGuard([] { set_durations(ZOR_durations()); });
+    ZOR_night_log log(path());
+    QSignalSpy problems(&log, &ZOR_night_log::problem);
+    log.log(event_at(local_ms(17, 20, 0), ZOR_log_kind::start));
+    log.flush();
+    const Reader window(path());
+    qint64 used = 0;
+    for (const char *part : {"", "-wal", "-shm"})
+        used = std::max(used, QFileInfo(path() + QLatin1String(part)).size());
+
+    // No file of the process grows past what it has now.
+    rlimit before {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = before;
+    full.rlim_cur = rlim_t(used);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    QByteArray err;
+    {
+        StdCapture capture;
+        for (int i = 1; i <= 300; ++i) {
+            log.log(event_at(local_ms(17, 20, 0) + i * 1000, ZOR_log_kind::mode, QString::number(i)));
+            log.flush();
+        }
+        err = capture.err();
+    }
+    const int waiting = log.waiting_count();
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, handler);
+    QVERIFY2(waiting > 0, "the limit must have stopped the writes");
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(err.count('\n'), 1);
+
+    // Space is back: written by the log's own retry.
+    QTRY_COMPARE_WITH_TIMEOUT(log.waiting_count(), 0, 20000);
+    QStringList order;
+    for (const ZOR_log_event &event : window.night(QStringLiteral("2026-12-17")))
+        order << event.details;
+    QStringList expected{QString()};
+    for (int i = 1; i <= 300; ++i)
+        expected << QString::number(i);
+    QCOMPARE(order, expected);
+    QCOMPARE(window.integrity(), QStringLiteral("ok"));
 }
 
 // Two targets pointed and tracked, one low; a refused command, the link down
