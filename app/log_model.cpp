@@ -1,6 +1,7 @@
 #include "app/log_model.h"
 
 #include "astro/angles.h"
+#include "base/returned_memory.h"
 #include "base/wall_clock.h"
 #include "plan/tonight_csv.h"
 
@@ -40,6 +41,8 @@ QString lst_text(const std::optional<double> &lst_sec)
 ZOR_log_model::ZOR_log_model(const QString &path, QObject *parent)
     : QAbstractTableModel(parent), file_path(path)
 {
+    row_jobs.setMaxThreadCount(1);
+    report_jobs.setMaxThreadCount(1);
     connect(&ids_loading, &QFutureWatcher<Loaded>::finished, this, &ZOR_log_model::ids_loaded);
     connect(&report_loading, &QFutureWatcher<ZOR_night_report>::finished, this, &ZOR_log_model::report_loaded);
 }
@@ -73,22 +76,45 @@ void ZOR_log_model::show_night(const QString &night, const QString &search)
     const bool other_night = night != shown_night;
     shown_night = night;
     shown_search = search;
-    const int asked = ++generation;
+    load_ids();
+    // One under way for this night brings what is new enough.
+    if (!other_night && report_loading.isRunning())
+        return;
+    // The night under way goes on until now.
+    const qint64 now_ms = qint64(wall_clock_now() * 1000);
+    const std::optional<qint64> until = night == night_of(now_ms) ? std::optional<qint64>(now_ms) : std::nullopt;
     const QString path = file_path;
-    ids_loading.setFuture(QtConcurrent::run([asked, path, night, search] {
-        const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
-        return Loaded{asked, log_event_ids(job.db(), night, search)};
-    }));
-    if (other_night || !report_loading.isRunning()) {
-        // The night under way goes on until now.
-        const qint64 now_ms = qint64(wall_clock_now() * 1000);
-        const std::optional<qint64> until =
-            night == night_of(now_ms) ? std::optional<qint64>(now_ms) : std::nullopt;
-        report_loading.setFuture(QtConcurrent::run([path, night, until] {
+    report_loading.setFuture(QtConcurrent::run(&report_jobs, [path, night, until] {
+        mark_worker_heap();
+        ZOR_night_report report;
+        {
             const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
-            return night_report(log_events(job.db(), log_event_ids(job.db(), night)), until);
-        }));
-    }
+            report = night_report(log_events(job.db(), log_event_ids(job.db(), night)), until);
+        }
+        return_heap_memory();
+        return report;
+    }));
+}
+
+void ZOR_log_model::set_search(const QString &search)
+{
+    shown_search = search;
+    load_ids();
+}
+
+void ZOR_log_model::load_ids()
+{
+    const int asked = ++generation;
+    ids_loading.setFuture(QtConcurrent::run(&row_jobs, [asked, path = file_path, night = shown_night, search = shown_search] {
+        mark_worker_heap();
+        Loaded loaded{asked, {}};
+        {
+            const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
+            loaded.ids = log_event_ids(job.db(), night, search);
+        }
+        return_heap_memory();
+        return loaded;
+    }));
 }
 
 void ZOR_log_model::ids_loaded()

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
 #include <QHash>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -36,8 +37,11 @@ public:
 
     // The nights in the file, latest first, with the night of now among them.
     QStringList nights();
-    // Shows a night: its events that hold the search text (any case).
+    // Shows a night: its events that hold the search text (any case), and
+    // its report worked out again.
     void show_night(const QString &night, const QString &search = QString());
+    // The same night's events that hold another text; the report stays.
+    void set_search(const QString &search);
     QString night() const { return shown_night; }
     QString search() const { return shown_search; }
     bool loading() const { return ids_loading.isRunning() || report_loading.isRunning(); }
@@ -70,6 +74,7 @@ private:
         int generation = 0;
         QVector<qint64> ids;
     };
+    void load_ids();
     void ids_loaded();
     void report_loaded();
     QSqlDatabase reader() const;
@@ -83,6 +88,11 @@ private:
     QVector<qint64> ids;
     mutable QHash<int, QVector<ZOR_log_event>> pages;
     ZOR_night_report night_report_now;
+    // A thread each for the rows and the report, whose heaps go back after
+    // each job: a search reads the whole night, and on a new thread each
+    // time would leave a night's worth behind per key typed.
+    QThreadPool row_jobs;
+    QThreadPool report_jobs;
     QFutureWatcher<Loaded> ids_loading;
     QFutureWatcher<ZOR_night_report> report_loading;
 };

@@ -1,6 +1,7 @@
 #include "app/zor_log_window.h"
 
 #include "app/log_model.h"
+#include "app/log_report_model.h"
 #include "app/night_log.h"
 #include "list/lst_format.h"
 #include "list/save_place.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStandardPaths>
 #include <QTableView>
@@ -32,18 +34,16 @@ QString clock_of(qint64 utc_ms)
     return QDateTime::fromMSecsSinceEpoch(utc_ms).toString(QStringLiteral("HH:mm"));
 }
 
-QString duration_text(double seconds)
-{
-    const int minutes = int(seconds / 60);
-    return ZOR_log_window::tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
+// Of the window's height, the events' table keeps at least this share.
+const double events_share = 0.7;
 
 } // namespace
 
 ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
     : QWidget(parent), night_log(log), table_model(new ZOR_log_model(log->path(), this)),
-      night_lab(new QLabel(this)), night_box(new QComboBox(this)), search_edit(new QLineEdit(this)),
-      csv_btn(new QPushButton(this)), report_lab(new QLabel(this)), table(new QTableView(this))
+      targets_model(new ZOR_log_report_model(this)), night_lab(new QLabel(this)), night_box(new QComboBox(this)),
+      search_edit(new QLineEdit(this)), csv_btn(new QPushButton(this)), report_lab(new QLabel(this)),
+      table(new QTableView), targets_table(new QTableView)
 {
     setObjectName(QStringLiteral("ZOR_log_window"));
     night_box->setObjectName(QStringLiteral("log_night_cb"));
@@ -61,6 +61,16 @@ ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
     // Rows of one height: a long night is laid out without measuring it.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setStretchLastSection(true);
+    targets_table->setObjectName(QStringLiteral("log_report_table"));
+    targets_table->setModel(targets_model);
+    targets_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    targets_table->setWordWrap(false);
+    targets_table->verticalHeader()->hide();
+    targets_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    targets_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Measured on the first rows only: a night may have thousands of targets.
+    targets_table->horizontalHeader()->setResizeContentsPrecision(200);
+    targets_table->horizontalHeader()->setStretchLastSection(true);
 
     auto *top = new QHBoxLayout;
     top->addWidget(night_lab);
@@ -70,11 +80,20 @@ ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(report_lab);
-    layout->addWidget(table, 1);
+    auto *tables = new QSplitter(Qt::Vertical, this);
+    tables->setObjectName(QStringLiteral("log_tables"));
+    tables->setChildrenCollapsible(false);
+    tables->addWidget(table);
+    tables->addWidget(targets_table);
+    tables->setStretchFactor(0, 7);
+    tables->setStretchFactor(1, 3);
+    tables->setSizes({int(1000 * events_share), int(1000 * (1 - events_share))});
+    layout->addWidget(tables, 1);
     resize(900, 560);
 
     connect(night_box, QOverload<int>::of(&QComboBox::activated), this, &ZOR_log_window::show_chosen_night);
-    connect(search_edit, &QLineEdit::textChanged, this, &ZOR_log_window::show_chosen_night);
+    // A search changes the rows, never the report.
+    connect(search_edit, &QLineEdit::textChanged, table_model, &ZOR_log_model::set_search);
     connect(csv_btn, &QPushButton::clicked, this, &ZOR_log_window::ask_csv_path);
     connect(table_model, &ZOR_log_model::report_ready, this, &ZOR_log_window::show_report);
     connect(&csv_writing, &QFutureWatcher<QString>::finished, this, &ZOR_log_window::csv_written);
@@ -103,6 +122,7 @@ void ZOR_log_window::retranslateUi()
     search_edit->setPlaceholderText(tr("Search"));
     csv_btn->setText(tr("Save as CSV"));
     set_column_widths();
+    targets_model->retranslate();
     show_report();
 }
 
@@ -175,24 +195,15 @@ void ZOR_log_window::events_written()
 void ZOR_log_window::show_report()
 {
     const ZOR_night_report &report = table_model->report();
+    targets_model->set_targets(report.targets);
     if (!report.first_ms) {
         report_lab->setText(tr("No events this night."));
         return;
     }
-    QStringList lines;
-    lines << tr("From %1 to %2; commands refused: %3; link down for %4 in all.")
-                 .arg(clock_of(*report.first_ms), clock_of(*report.last_ms))
-                 .arg(report.commands_refused)
-                 .arg(duration_text(report.link_down_seconds));
-    for (const ZOR_target_report &target : report.targets) {
-        const QString name = target.target.isEmpty() ? tr("(no name)") : elided_line(target.target, 80);
-        const QString first = target.first_pointed_ms ? clock_of(*target.first_pointed_ms) : tr("never");
-        lines << tr("%1: first pointed %2; pointings: %3; tracked %4, in the zone %5.")
-                     .arg(name, first)
-                     .arg(target.pointings)
-                     .arg(duration_text(target.tracking_seconds), duration_text(target.tracking_in_zone_seconds));
-    }
-    report_lab->setText(lines.join(QLatin1Char('\n')));
+    report_lab->setText(tr("From %1 to %2; commands refused: %3; link down for %4 in all.")
+                            .arg(clock_of(*report.first_ms), clock_of(*report.last_ms))
+                            .arg(report.commands_refused)
+                            .arg(ZOR_log_report_model::duration_text(report.link_down_seconds)));
 }
 
 void ZOR_log_window::ask_csv_path()

@@ -10,10 +10,12 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class ZOR_log_model;
+class ZOR_log_report_model;
 class ZOR_night_log;
 
 // The night log: a night's events (the current night at first), searched,
-// saved as CSV, under the night's report. It reads what the log has
+// saved as CSV, with the night's report: its sums above them, its targets
+// in a table below. It reads what the log has
 // written, so that whatever it shows is on disk, and follows new events of
 // the night it shows.
 class ZOR_log_window : public QWidget
@@ -26,6 +28,7 @@ public:
 
     void retranslateUi();
     ZOR_log_model *model() const { return table_model; }
+    ZOR_log_report_model *report_model() const { return targets_model; }
     // Saves the rows shown as CSV, away from the window's thread.
     void save_csv(const QString &path);
 
@@ -47,12 +50,14 @@ private:
 
     ZOR_night_log *night_log;
     ZOR_log_model *table_model;
+    ZOR_log_report_model *targets_model;
     QLabel *night_lab;
     QComboBox *night_box;
     QLineEdit *search_edit;
     QPushButton *csv_btn;
     QLabel *report_lab;
     QTableView *table;
+    QTableView *targets_table;
     QTimer follow_timer;
     QTimer report_timer;
     QFutureWatcher<QString> csv_writing;

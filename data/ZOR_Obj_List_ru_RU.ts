@@ -772,11 +772,42 @@
     </message>
 </context>
 <context>
-    <name>ZOR_log_window</name>
+    <name>ZOR_log_report_model</name>
     <message>
         <source>%1 h %2 min</source>
         <translation>%1 ч %2 мин</translation>
     </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(без имени)</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>ни разу</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Объект</translation>
+    </message>
+    <message>
+        <source>First pointed</source>
+        <translation>Впервые наведён</translation>
+    </message>
+    <message>
+        <source>Pointings</source>
+        <translation>Наведений</translation>
+    </message>
+    <message>
+        <source>Tracked</source>
+        <translation>Сопровождался</translation>
+    </message>
+    <message>
+        <source>In the zone</source>
+        <translation>В зоне</translation>
+    </message>
+</context>
+<context>
+    <name>ZOR_log_window</name>
     <message>
         <source>ZOR Night Log</source>
         <translation>Ночной журнал ZOR</translation>
@@ -802,14 +833,6 @@
         <translation>С %1 до %2; отклонено команд: %3; связи не было всего %4.</translation>
     </message>
     <message>
-        <source>(no name)</source>
-        <translation>(без имени)</translation>
-    </message>
-    <message>
-        <source>never</source>
-        <translation>ни разу</translation>
-    </message>
-    <message>
         <source>Save the night log as CSV</source>
         <translation>Сохранить ночной журнал в CSV</translation>
     </message>
@@ -820,10 +843,6 @@
     <message>
         <source>Cannot save the night log</source>
         <translation>Не удалось сохранить ночной журнал</translation>
-    </message>
-    <message>
-        <source>%1: first pointed %2; pointings: %3; tracked %4, in the zone %5.</source>
-        <translation>%1: впервые наведён в %2; наведений: %3; сопровождался %4, в зоне %5.</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "app/log_model.h"
+#include "app/log_report_model.h"
 #include "app/night_log.h"
 #include "app/night_log_store.h"
 #include "app/night_recorder.h"
@@ -44,6 +45,7 @@ private slots:
     void password_never_in_the_log();
     void window_shows_searches_and_saves();
     void list_files_logged();
+    void many_targets_leave_the_events_room();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -311,13 +313,20 @@ void TestNightLogWindow::window_shows_searches_and_saves()
     QCOMPARE(model->index(point_row, ZOR_log_model::target_column).data().toString(), QStringLiteral("Polar field"));
     QCOMPARE(model->index(point_row, ZOR_log_model::local_time_column).data().toString(), QStringLiteral("21:00:00"));
     auto *report = child_named<QLabel>(log_window, "log_report_lab");
-    QVERIFY(wait_until([&] { return report->text().contains(QStringLiteral("Polar field: first pointed 21:00")); }));
-    QVERIFY2(report->text().contains(QStringLiteral("tracked 0 h 10 min, in the zone 0 h 10 min")), qPrintable(report->text()));
+    QVERIFY(wait_until([&] { return report->text().startsWith(QStringLiteral("From 21:00 to 21:11; commands refused: 0")); }));
+    const ZOR_log_report_model *targets = log_window->report_model();
+    QCOMPARE(targets->rowCount(), 1);
+    QStringList target_row;
+    for (int column = 0; column < ZOR_log_report_model::column_count; ++column)
+        target_row << targets->index(0, column).data().toString();
+    QCOMPARE(target_row, (QStringList{"Polar field", "21:00", "1", "0 h 10 min", "0 h 10 min"}));
 
-    // A search keeps the rows that hold the text.
+    // A search keeps the rows that hold the text, and leaves the report be.
+    QSignalSpy reports(model, &ZOR_log_model::report_ready);
     QTest::keyClicks(child_named<QLineEdit>(log_window, "log_search_edt"), QStringLiteral("polar"));
     QVERIFY(wait_until([&] { return !model->loading() && model->rowCount() == 1; }));
     QCOMPARE(model->event(0).kind, ZOR_log_kind::send_and_point);
+    QCOMPARE(reports.size(), 0);
 
     // The CSV holds what is shown.
     const QString csv_path = dir.filePath(QStringLiteral("night.csv"));
@@ -341,6 +350,8 @@ void TestNightLogWindow::window_shows_searches_and_saves()
     QCoreApplication::installTranslator(&russian);
     log_window->retranslateUi();
     QCOMPARE(log_window->windowTitle(), QStringLiteral("Ночной журнал ZOR"));
+    QCOMPARE(targets->headerData(ZOR_log_report_model::in_zone_column, Qt::Horizontal).toString(), QStringLiteral("В зоне"));
+    QCOMPARE(targets->index(0, ZOR_log_report_model::tracked_column).data().toString(), QStringLiteral("0 ч 10 мин"));
     QCOMPARE(model->headerData(ZOR_log_model::event_column, Qt::Horizontal).toString(), QStringLiteral("Событие"));
     QCoreApplication::removeTranslator(&russian);
     log_window->retranslateUi();
@@ -364,6 +375,36 @@ void TestNightLogWindow::list_files_logged()
             files << event.kind + QLatin1Char(' ') + event.details;
     QCOMPARE(files, (QStringList{QStringLiteral("list_read 2 lines: ") + read_path,
                                  QStringLiteral("list_saved 2 lines: ") + saved_path}));
+}
+
+// A night of a hundred targets: the events keep at least half the window,
+// which fits the screen.
+void TestNightLogWindow::many_targets_leave_the_events_room()
+{
+    for (int i = 0; i < 100; ++i) {
+        ZOR_log_event pointed;
+        pointed.utc_ms = qint64(now * 1000) + i * 60000;
+        pointed.kind = ZOR_log_kind::send_and_point;
+        pointed.outcome = ZOR_log_outcome::accepted;
+        pointed.target = QStringLiteral("Target %1").arg(i);
+        log()->log(pointed);
+    }
+    log()->flush();
+    child<QAction>("actionZOR_Night_Log")->trigger();
+    auto *log_window = qobject_cast<ZOR_log_window *>(top_level_named("ZOR_log_window"));
+    QVERIFY(log_window);
+    QVERIFY(wait_until([&] { return !log_window->model()->loading() && log_window->report_model()->rowCount() == 100; }));
+    QCoreApplication::processEvents();
+    // No taller than this platform's screen, 800 × 600, however long the report.
+    QVERIFY(log_window->frameGeometry().height() <= log_window->screen()->availableGeometry().height());
+    QVERIFY(log_window->minimumSizeHint().height() <= 600);
+    const auto *events = child_named<QTableView>(log_window, "log_table");
+    for (const QSize size : {log_window->size(), QSize(1366, 768)}) {
+        log_window->resize(size);
+        QCoreApplication::processEvents();
+        QVERIFY2(events->height() >= log_window->height() / 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(events->height()).arg(log_window->height())));
+    }
 }
 
 QTEST_MAIN(TestNightLogWindow)
