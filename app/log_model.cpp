@@ -170,6 +170,7 @@ QString ZOR_log_model::event_text(const ZOR_log_event &event)
         {ZOR_log_kind::clock_agrees, QT_TR_NOOP("Clock agrees with the telescope")},
         {ZOR_log_kind::list_read, QT_TR_NOOP("List read")},
         {ZOR_log_kind::list_saved, QT_TR_NOOP("List saved")},
+        {ZOR_log_kind::unclean_end, QT_TR_NOOP("Program ended without stopping")},
     };
     QString text = event.kind;
     for (const auto &known : kinds)

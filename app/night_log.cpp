@@ -68,7 +68,12 @@ ZOR_night_log::Result ZOR_night_log::write_batch(const QVector<ZOR_log_event> &b
     result.error = connection.opening().error;
     if (connection.is_open()) {
         result.checked = true;
-        result.written = write_log_events(connection.db(), batch, &result.error);
+        QVector<ZOR_log_event> events = batch;
+        // The first batch of a run tells how the one before it ended.
+        if (check_pages)
+            if (const std::optional<ZOR_log_event> unclean = unclean_end_of_last_run(connection.db(), session_id))
+                events.prepend(*unclean);
+        result.written = write_log_events(connection.db(), events, &result.error);
     }
     return result;
 }

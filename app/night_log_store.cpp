@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cerrno>
+#include <csignal>
 #include <QVariant>
 
 #include <atomic>
@@ -228,6 +231,29 @@ ZOR_log_connection::~ZOR_log_connection()
 QSqlDatabase ZOR_log_connection::db() const
 {
     return QSqlDatabase::database(name, false);
+}
+
+std::optional<ZOR_log_event> unclean_end_of_last_run(QSqlDatabase db, const QString &session)
+{
+    QSqlQuery last(db);
+    if (!last.exec(QStringLiteral("SELECT kind, session, utc_ms FROM event ORDER BY id DESC LIMIT 1")) || !last.next())
+        return std::nullopt;
+    const QString kind = last.value(0).toString();
+    const QString run = last.value(1).toString();
+    if (kind == ZOR_log_kind::stop || run == session)
+        return std::nullopt;
+    // A run's session begins with its process id; one still running on
+    // this computer writes beside this one.
+    bool numeric = false;
+    const qint64 pid = run.section(QLatin1Char('-'), 0, 0).toLongLong(&numeric);
+    if (numeric && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+        return std::nullopt;
+    ZOR_log_event event;
+    event.utc_ms = last.value(2).toLongLong();
+    event.night = night_of(event.utc_ms);
+    event.session = run;
+    event.kind = ZOR_log_kind::unclean_end;
+    return event;
 }
 
 bool write_log_events(QSqlDatabase db, const QVector<ZOR_log_event> &events, QString *error)

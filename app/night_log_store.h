@@ -29,6 +29,9 @@ inline const QString clock_warning = QStringLiteral("clock_warning");
 inline const QString clock_agrees = QStringLiteral("clock_agrees");
 inline const QString list_read = QStringLiteral("list_read");
 inline const QString list_saved = QStringLiteral("list_saved");
+// A run of the program ended without its stop event (a crash, a power
+// cut): logged by the next run, at the last event of the one that ended.
+inline const QString unclean_end = QStringLiteral("unclean_end");
 }
 
 // A command's outcome.
@@ -100,6 +103,10 @@ private:
     QString name;
     ZOR_log_opening how;
 };
+
+// When the last event in the file is of another run than `session`, not its
+// stop, and that run's process is gone: the event that tells it ended so.
+std::optional<ZOR_log_event> unclean_end_of_last_run(QSqlDatabase db, const QString &session);
 
 // Writes events in one transaction; false with `error` set when it failed,
 // and then none of them is written.

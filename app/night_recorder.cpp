@@ -73,6 +73,14 @@ void ZOR_night_recorder::command_sent(const QString &kind, const QString &name, 
     command = target_event(kind, name, ra_sec, decl_arcsec);
 }
 
+void ZOR_night_recorder::command_not_sent(const QString &kind, const QString &name, const QString &reason)
+{
+    ZOR_log_event event = plain_event(kind, reason);
+    event.target = name;
+    event.outcome = ZOR_log_outcome::refused;
+    night_log->log(event);
+}
+
 void ZOR_night_recorder::command_replied(const QByteArrayList &lines)
 {
     if (!command)

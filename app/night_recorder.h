@@ -29,6 +29,9 @@ public:
     // parsed (none: not valid or not sent).
     void command_sent(const QString &kind, const QString &name, std::optional<double> ra_sec,
                       std::optional<double> decl_arcsec);
+    // A command pressed but refused by the program before it went out
+    // (no password, an R.A. or Decl. it cannot read): why, as told.
+    void command_not_sent(const QString &kind, const QString &name, const QString &reason);
     void command_replied(const QByteArrayList &lines);
     void command_failed(const QString &masked_error);
     void get_asked();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/status_fields.h"
 #include "astro/zor_object.h"
 #include "gui/night_vision.h"
 #include "plan/sky_clock.h"
@@ -164,7 +165,7 @@ private:
     void apply_state_reply(const ZOR_state_reply &state);
     void show_level(int level);
     void set_command_buttons(int level);
-    void show_state_ok(bool was_ok);
+    void show_state_ok(bool was_ok, const std::optional<ZOR_status_fields::Target> &target);
     void show_state_not_ok(bool was_ok, const QString &first_line);
     void show_mode_unknown();
     // A reply's text in the status bar for a while, then any text waiting its turn.

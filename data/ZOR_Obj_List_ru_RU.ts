@@ -727,6 +727,10 @@
         <translation>Список сохранён</translation>
     </message>
     <message>
+        <source>Program ended without stopping</source>
+        <translation>Программа завершилась без остановки</translation>
+    </message>
+    <message>
         <source>: accepted</source>
         <translation>: принята</translation>
     </message>

@@ -165,15 +165,19 @@ void ZOR_Obj_List::zor_get_finish()
     const bool was_ok = state_ok;
     state_ok = false;
     QString first_line = QStringLiteral("State=Err");
+    // The target's place, where the reply gave it.
+    std::optional<ZOR_status_fields::Target> target;
     if (reply->error() == QNetworkReply::NoError && !oversize) {
         const ZOR_state_reply state = parse_state_reply(reply->readAll());
         first_line = state.first_line;
+        // The events this reply brings carry its own sidereal time.
+        if (state.sidereal_time)
+            local_sidereal_time = *state.sidereal_time;
         recorder->state_replied(state.state_ok, escaped_controls(first_line));
         apply_state_reply(state);
         // The planner keeps the telescope's sidereal clock.
         if (state_ok && state.sidereal_time)
             reported_clock.reported(wall_clock_now(), *state.sidereal_time);
-        std::optional<ZOR_status_fields::Target> target;
         if (state.ra2000 && state.dec2000)
             target = ZOR_status_fields::Target{telescope->ra_sec, telescope->decl_arcsec};
         status_fields->state_reply(state_ok, tel_mode, target);
@@ -192,7 +196,7 @@ void ZOR_Obj_List::zor_get_finish()
     }
     release_reply(get_reply);
     if (state_ok)
-        show_state_ok(was_ok);
+        show_state_ok(was_ok, target);
     else
         show_state_not_ok(was_ok, first_line);
 }
@@ -201,8 +205,6 @@ void ZOR_Obj_List::apply_state_reply(const ZOR_state_reply &state)
 {
     for (int level : state.levels)
         show_level(level);
-    if (state.sidereal_time)
-        local_sidereal_time = *state.sidereal_time;
     if (state.a_arcsec)
         telescope->a_arcsec = tel_a = *state.a_arcsec;
     if (state.z_arcsec)
@@ -247,11 +249,15 @@ void ZOR_Obj_List::set_command_buttons(int level)
     set_button_usable(ui->zor_slew_btn, access.stop_and_slew);
 }
 
-void ZOR_Obj_List::show_state_ok(bool was_ok)
+void ZOR_Obj_List::show_state_ok(bool was_ok, const std::optional<ZOR_status_fields::Target> &target)
 {
     state_age.restart();
     if (tel_mode != shown_mode) {
-        recorder->mode_changed(escaped_controls(tel_mode), telescope->ra_sec, telescope->decl_arcsec, tel_a, tel_z);
+        // A reply without the target's place logs none.
+        recorder->mode_changed(escaped_controls(tel_mode),
+                               target ? std::optional<double>(target->ra_sec) : std::nullopt,
+                               target ? std::optional<double>(target->decl_arcsec) : std::nullopt,
+                               tel_a, tel_z);
         if (const auto colors = mode_colors(tel_mode))
             show_mode_colors(*colors);
         ui->zor_state_lab->setText(escaped_controls(tel_mode));
@@ -402,28 +408,33 @@ void ZOR_Obj_List::zor_send_request(const QString &command_word)
     form.off_a = ui->zor_offa_edt->text();
     form.off_z = ui->zor_offz_edt->text();
     const ZOR_command_request request = target_command(form, command_word);
+    const QString kind = command_word == QLatin1String("Slew") ? ZOR_log_kind::send_and_point : ZOR_log_kind::send_object;
+    QString refused_line;
     switch (request.fault) {
     case ZOR_form_fault::empty_password:
         refuse_empty_password();
-        return;
+        refused_line = QStringLiteral("Empty ZOR password!");
+        break;
     case ZOR_form_fault::bad_ra:
-        refuse(tr("Wrong or Empty R.A.!"),
-               QStringLiteral("Wrong or Empty R.A. <") + request.refused_text + QLatin1Char('>'));
-        return;
+        refused_line = QStringLiteral("Wrong or Empty R.A. <") + request.refused_text + QLatin1Char('>');
+        refuse(tr("Wrong or Empty R.A.!"), refused_line);
+        break;
     case ZOR_form_fault::bad_dec:
-        refuse(tr("Wrong or Empty Decl."),
-               QStringLiteral("Wrong or Empty Decl. <") + request.refused_text + QLatin1Char('>'));
-        return;
+        refused_line = QStringLiteral("Wrong or Empty Decl. <") + request.refused_text + QLatin1Char('>');
+        refuse(tr("Wrong or Empty Decl."), refused_line);
+        break;
     case ZOR_form_fault::none:
         break;
+    }
+    if (!refused_line.isEmpty()) {
+        recorder->command_not_sent(kind, form.name, refused_line);
+        return;
     }
     if (!host_acceptable())
         return;
     send_reply = start_link_request(zor_send_script, request.items, &ZOR_Obj_List::zor_send_finish,
                                     &ZOR_Obj_List::zor_send_error);
-    recorder->command_sent(command_word == QLatin1String("Slew") ? ZOR_log_kind::send_and_point
-                                                                 : ZOR_log_kind::send_object,
-                           form.name, parse_hms(form.ra), parse_dms(form.dec));
+    recorder->command_sent(kind, form.name, parse_hms(form.ra), parse_dms(form.dec));
 }
 
 void ZOR_Obj_List::zor_stop_request()
@@ -433,6 +444,7 @@ void ZOR_Obj_List::zor_stop_request()
     password = ui->zor_passwd_edt->text().simplified();
     if (password.isEmpty()) {
         refuse_empty_password();
+        recorder->command_not_sent(ZOR_log_kind::stopping, QString(), QStringLiteral("Empty ZOR password!"));
         return;
     }
     if (!host_acceptable())

@@ -77,6 +77,8 @@ private slots:
     void journal_bounded_with_a_reader_open();
     void full_disk_kept_and_written_when_space_comes_back();
     void report_of_a_night();
+    void unclean_end_logged_data();
+    void unclean_end_logged();
     void killed_writer_loses_nothing();
     void two_writers_at_once();
 
@@ -390,6 +392,55 @@ void TestNightLog::full_disk_kept_and_written_when_space_comes_back()
         expected << QString::number(i);
     QCOMPARE(order, expected);
     QCOMPARE(window.integrity(), QStringLiteral("ok"));
+}
+
+void TestNightLog::unclean_end_logged_data()
+{
+    QTest::addColumn<QString>("last_kind");
+    QTest::addColumn<QString>("last_session");
+    QTest::addColumn<bool>("unclean");
+    // No process has so large an id; this test's own process runs.
+    const QString gone = QStringLiteral("999999999-1");
+    const QString running = QStringLiteral("%1-1").arg(QCoreApplication::applicationPid());
+    QTest::newRow("stopped") << ZOR_log_kind::stop << gone << false;
+    QTest::newRow("killed midway") << ZOR_log_kind::mode << gone << true;
+    QTest::newRow("another run still running") << ZOR_log_kind::mode << running << false;
+}
+
+// A run that ended without its stop event is told by the next, at its last
+// event, and only once.
+void TestNightLog::unclean_end_logged()
+{
+    QFETCH(QString, last_kind);
+    QFETCH(QString, last_session);
+    QFETCH(bool, unclean);
+    {
+        const Reader setup(path(), ZOR_log_connection::Access::write);
+        QVERIFY(setup.is_open());
+        ZOR_log_event last = event_at(local_ms(17, 22, 0), last_kind);
+        last.session = last_session;
+        QString error;
+        QVERIFY2(write_log_events(setup.db(), {last}, &error), qPrintable(error));
+    }
+    for (int run = 0; run < 2; ++run) {
+        ZOR_night_log log(path());
+        log.log(event_at(local_ms(17, 23, run), ZOR_log_kind::start));
+        log.log(event_at(local_ms(17, 23, run) + 1, ZOR_log_kind::stop));
+        log.flush();
+    }
+    QStringList kinds;
+    for (const ZOR_log_event &event : Reader(path()).all())
+        kinds << event.kind;
+    QStringList expected{last_kind};
+    if (unclean)
+        expected << ZOR_log_kind::unclean_end;
+    expected << "start" << "stop" << "start" << "stop";
+    QCOMPARE(kinds, expected);
+    if (unclean) {
+        const ZOR_log_event told = Reader(path()).all().at(1);
+        QCOMPARE(told.utc_ms, local_ms(17, 22, 0));
+        QCOMPARE(told.session, last_session);
+    }
 }
 
 // Two targets pointed and tracked, one low; a refused command, the link down

@@ -46,6 +46,7 @@ private slots:
     void window_shows_searches_and_saves();
     void list_files_logged();
     void many_targets_leave_the_events_room();
+    void events_of_a_reply_and_of_a_refused_press();
 
 private:
     template<typename T> T *child(const char *name) const { return driver->child<T>(name); }
@@ -405,6 +406,38 @@ void TestNightLogWindow::many_targets_leave_the_events_room()
         QVERIFY2(events->height() >= log_window->height() / 2,
                  qPrintable(QStringLiteral("%1 of %2").arg(events->height()).arg(log_window->height())));
     }
+}
+
+// The events a reply brings carry its own sidereal time, a mode event no
+// place when the reply gave none; a press the program refuses is logged.
+void TestNightLogWindow::events_of_a_reply_and_of_a_refused_press()
+{
+    get_state("Stopped", "Stime=5.25\n");
+    fill_form(QStringLiteral("Vega"), QStringLiteral("x8:36:56"), QStringLiteral("+38:47:01"));
+    QTest::mouseClick(child<QPushButton>("zor_slew_btn"), Qt::LeftButton);
+    fill_form(QStringLiteral("Deneb"), QStringLiteral("20:41:26"), QStringLiteral("north"));
+    QTest::mouseClick(child<QPushButton>("zor_send_btn"), Qt::LeftButton);
+    child<QLineEdit>("zor_passwd_edt")->clear();
+    QTest::mouseClick(child<QPushButton>("zor_stop_btn"), Qt::LeftButton);
+    const QVector<ZOR_log_event> events = logged();
+    QStringList kinds;
+    for (const ZOR_log_event &event : events)
+        kinds << event.kind;
+    // The reply's sidereal time is not the computer's: the clock warning comes too.
+    QCOMPARE(kinds.join(QLatin1Char(' ')),
+             QStringLiteral("start host level clock_warning mode send_and_point send_object stopping"));
+    for (int i : {2, 3, 4}) {
+        QVERIFY(events.at(i).lst_sec);
+        QCOMPARE(*events.at(i).lst_sec, 5.25 * 3600);
+    }
+    QVERIFY(!events.at(4).ra_sec && !events.at(4).decl_arcsec);
+    QCOMPARE(events.at(5).outcome, ZOR_log_outcome::refused);
+    QCOMPARE(events.at(5).target, QStringLiteral("Vega"));
+    QCOMPARE(events.at(5).details, QStringLiteral("Wrong or Empty R.A. <x8:36:56>"));
+    QCOMPARE(events.at(6).details, QStringLiteral("Wrong or Empty Decl. <north>"));
+    QCOMPARE(events.at(7).details, QStringLiteral("Empty ZOR password!"));
+    QCOMPARE(night_report(events).commands_refused, 3);
+    QVERIFY(server->requests.size() == 1);
 }
 
 QTEST_MAIN(TestNightLogWindow)
