@@ -77,8 +77,10 @@ std::optional<double> number_of(std::string_view field)
 {
     double value = 0;
     const auto [end, failure] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return failure == std::errc() && end == field.data() + field.size() && !field.empty() ? std::optional<double>(value)
-                                                                                          : std::nullopt;
+    // "nan" and "inf" read as numbers, but place nothing.
+    return failure == std::errc() && end == field.data() + field.size() && !field.empty() && std::isfinite(value)
+               ? std::optional<double>(value)
+               : std::nullopt;
 }
 
 // A key's first eight bytes as one number that sorts as they do: a shorter
@@ -228,8 +230,13 @@ std::optional<ZOR_sky_catalogue> ZOR_sky_catalogue::parsed(const QByteArray &byt
         start = end + 1;
         ++number;
         const Fields fields = fields_of(line);
-        // The genitives come before the objects whose names they shorten.
+        // The genitives come before the objects whose names they shorten:
+        // one after them would shorten none.
         if (fields.count == 3 && fields.at(0) == "=") {
+            if (!catalogue.entries.isEmpty()) {
+                *error = QStringLiteral("a genitive after the objects at line %1").arg(number);
+                return std::nullopt;
+            }
             catalogue.abbreviations.insert(text_of(fields.at(1)).toCaseFolded().toUtf8(),
                                            text_of(fields.at(2)).toCaseFolded().toUtf8());
             continue;

@@ -2,6 +2,7 @@
 
 #include "astro/zor_object.h"
 #include "base/returned_memory.h"
+#include "list/lst_format.h"
 #include "plan/plan_texts.h"
 
 #include <QDateTime>
@@ -259,6 +260,9 @@ int ZOR_tonight_model::columnCount(const QModelIndex &parent) const
 
 QString ZOR_tonight_model::display_text(int target, int column) const
 {
+    // A name is shown cut as a list line is; the export writes it whole.
+    if (column == name_column)
+        return elided_line(table.targets.at(target).name, shown_line_chars);
     const ZOR_tonight_course *known = table.course(target);
     if (column <= decl_column || column == state_column || !known || !known->available)
         return tonight_export_text(table, target, column);

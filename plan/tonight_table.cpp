@@ -1,6 +1,5 @@
 #include "plan/tonight_table.h"
 
-#include "list/lst_format.h"
 #include "plan/tonight_model.h"
 
 #include <QDateTime>
@@ -201,7 +200,7 @@ QString tonight_export_text(const ZOR_tonight_table &table, int target, int colu
     const ZOR_tonight_target &line = table.targets.at(target);
     switch (column) {
     case Columns::name_column:
-        return elided_line(line.name, shown_line_chars);
+        return line.name;
     case Columns::ra_column:
         return line.ra_text;
     case Columns::decl_column:

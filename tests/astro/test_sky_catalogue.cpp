@@ -147,6 +147,18 @@ void TestSkyCatalogue::damaged_file_data()
     QTest::newRow("cut in a line") << QByteArray(catalogue_header) + "\n*\t279.23470\t38.7" << "damaged at line 2";
     QTest::newRow("R.A. out of range") << QByteArray(catalogue_header) + "\n*\t400\t38\t1.00\tHIP 1\t\t\n"
                                        << "damaged at line 2";
+    for (const char *value : {"nan", "inf", "-inf", "NaN"}) {
+        const QByteArray v(value);
+        QTest::newRow(("R.A. " + v).constData()) << QByteArray(catalogue_header) + "\n*\t" + v + "\t38\t1.00\tHIP 1\t\t\n"
+                                                 << "damaged at line 2";
+        QTest::newRow(("Decl. " + v).constData()) << QByteArray(catalogue_header) + "\n*\t10\t" + v + "\t1.00\tHIP 1\t\t\n"
+                                                  << "damaged at line 2";
+        QTest::newRow(("magnitude " + v).constData())
+            << QByteArray(catalogue_header) + "\n*\t10\t38\t" + v + "\tHIP 1\t\t\n" << "damaged at line 2";
+    }
+    QTest::newRow("a genitive after the objects")
+        << QByteArray(catalogue_header) + "\n=\tLyrae\tLyr\n*\t10\t38\t1.00\tHIP 1\t\t\n=\tAndromedae\tAnd\n"
+        << "a genitive after the objects at line 4";
 }
 
 // Reported, and nothing made of it.

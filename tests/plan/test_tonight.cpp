@@ -566,6 +566,11 @@ void TestTonight::csv_of_the_table_as_shown()
 {
     QVector<ZOR_tonight_target> targets = five_targets();
     targets[0].name = QStringLiteral("Setting, \"in\" the zone");
+    // A name longer than any line shows, with a character outside the BMP
+    // where a cut at 300 would split it.
+    const QString long_name = QStringLiteral("in ") + QString(296, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x94\xAD")
+                              + QString(400, QLatin1Char('y'));
+    targets[1].name = long_name;
     ZOR_tonight_model model;
     fill(model, targets);
     model.sort(ZOR_tonight_model::z_now_column);
@@ -580,9 +585,11 @@ void TestTonight::csv_of_the_table_as_shown()
     QVERIFY(model.rowCount() < targets.size());
     for (int row = 0; row < model.rowCount(); ++row) {
         const QString name = model.index(row, ZOR_tonight_model::name_column).data().toString();
-        QVERIFY(lines.at(row + 1).startsWith(csv_field(name) + QLatin1Char(',')));
+        QVERIFY(lines.at(row + 1).startsWith(csv_field(name.endsWith(QChar(0x2026)) ? long_name : name) + QLatin1Char(',')));
     }
     QVERIFY(csv.contains(QStringLiteral("\"Setting, \"\"in\"\" the zone\",ra 0,decl 0,")));
+    QVERIFY(csv.contains(QStringLiteral("\r\n") + long_name + QLatin1Char(',')));
+    QVERIFY(!csv.contains(QLatin1Char('?')));
     // Times to the second with the offset from UTC; Z without its degree sign.
     const QRegularExpression iso(QStringLiteral(",\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d|Z),"));
     QVERIFY(iso.match(csv).hasMatch());
