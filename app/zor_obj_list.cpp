@@ -128,6 +128,13 @@ ZOR_Obj_List::ZOR_Obj_List(QWidget *parent)
     connect(status_fields, &ZOR_status_fields::clock_warning_changed, recorder, &ZOR_night_recorder::clock_warning);
     connect(list_window, &ZOR_list::file_read, recorder, &ZOR_night_recorder::list_read);
     connect(list_window, &ZOR_list::file_saved, recorder, &ZOR_night_recorder::list_saved);
+    // What the file dialog closed on: that the list went in, or out.
+    connect(list_window, &ZOR_list::file_read, ui->statusbar, [this](const QString &path, int lines) {
+        ui->statusbar->showMessage(tr("Read the list %1 (lines: %2)").arg(escaped_controls(path)).arg(lines));
+    });
+    connect(list_window, &ZOR_list::file_saved, ui->statusbar, [this](const QString &path, int lines) {
+        ui->statusbar->showMessage(tr("Saved the list %1 (lines: %2)").arg(escaped_controls(path)).arg(lines));
+    });
     log_window = new ZOR_log_window(nullptr, night_log);
     screen_keeper->watch(log_window);
     ui->zor_host_cb->insertItems(0, settings.preset_hosts);

@@ -4,6 +4,14 @@
 <context>
     <name>ZOR_Obj_List</name>
     <message>
+        <source>Read the list %1 (lines: %2)</source>
+        <translation>Прочитан список %1 (строк: %2)</translation>
+    </message>
+    <message>
+        <source>Saved the list %1 (lines: %2)</source>
+        <translation>Сохранён список %1 (строк: %2)</translation>
+    </message>
+    <message>
         <source>ZOR_Obj_List</source>
         <translation>ZOR_Obj_List</translation>
     </message>

@@ -368,8 +368,10 @@ void TestNightLogWindow::list_files_logged()
                                               " 01 00 00 : +10 00 00 ; 2000.0 # One\n"
                                               " 02 00 00 : +20 00 00 ; 2000.0 # Two\n");
     QVERIFY(read_and_wait(list, read_path));
+    QVERIFY(driver->was_shown(QStringLiteral("Read the list %1 (lines: 2)").arg(read_path)));
     const QString saved_path = dir.filePath(QStringLiteral("saved.lst"));
     QVERIFY(save_and_wait(list, saved_path));
+    QVERIFY(driver->was_shown(QStringLiteral("Saved the list %1 (lines: 2)").arg(saved_path)));
     QStringList files;
     for (const ZOR_log_event &event : logged())
         if (event.kind == ZOR_log_kind::list_read || event.kind == ZOR_log_kind::list_saved)
