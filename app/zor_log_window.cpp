@@ -37,6 +37,18 @@ QString clock_of(qint64 utc_ms)
 // Of the window's height, the events' table keeps at least this share.
 const double events_share = 0.7;
 
+// Rows of one height: a long night is laid out without measuring it.
+void set_up_table(QTableView *view, const QString &name, QAbstractItemModel *model)
+{
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
 } // namespace
 
 ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
@@ -53,24 +65,11 @@ ZOR_log_window::ZOR_log_window(QWidget *parent, ZOR_night_log *log)
     report_lab->setWordWrap(true);
     report_lab->setTextFormat(Qt::PlainText);
     report_lab->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    table->setObjectName(QStringLiteral("log_table"));
-    table->setModel(table_model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Rows of one height: a long night is laid out without measuring it.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->horizontalHeader()->setStretchLastSection(true);
-    targets_table->setObjectName(QStringLiteral("log_report_table"));
-    targets_table->setModel(targets_model);
-    targets_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    targets_table->setWordWrap(false);
-    targets_table->verticalHeader()->hide();
-    targets_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    set_up_table(table, QStringLiteral("log_table"), table_model);
+    set_up_table(targets_table, QStringLiteral("log_report_table"), targets_model);
     targets_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Measured on the first rows only: a night may have thousands of targets.
     targets_table->horizontalHeader()->setResizeContentsPrecision(200);
-    targets_table->horizontalHeader()->setStretchLastSection(true);
 
     auto *top = new QHBoxLayout;
     top->addWidget(night_lab);
