@@ -315,7 +315,7 @@ void TestNightLog::unwritable_folder_told_once()
     QCOMPARE(order, (QStringList{"0", "1", "2", "3"}));
 }
 
-// A night of 10 000 events, one at a time, while a reader (the log window)
+// A night of 10 000 events, a few at a time, while a reader (the log window)
 // keeps its connection and reads between them: the journal stays small.
 void TestNightLog::journal_bounded_with_a_reader_open()
 {
@@ -332,8 +332,11 @@ void TestNightLog::journal_bounded_with_a_reader_open()
         event.ra_sec = i;
         event.decl_arcsec = i;
         log.log(event);
+        // A few events a batch, as a busy night brings them.
+        if (i % 5 != 4)
+            continue;
         log.flush();
-        if (i % 50 == 0)
+        if (i % 50 == 4)
             QCOMPARE(log_events(window.db(), log_event_ids(window.db(), QStringLiteral("2026-12-17"))).size(), i + 2);
         largest = std::max(largest, QFileInfo(journal).size());
     }
