@@ -59,7 +59,8 @@ ZOR_status_field zone_exit_field(const ZOR_visibility &visibility, double now, d
     switch (outlook.kind) {
     case ZOR_outlook_kind::in_blind_spot:
         text = QCoreApplication::translate("ZOR_Obj_List", "In blind spot until %1 (%2)");
-        return {text.arg(clock_text(outlook.blind_spot.end), wait_text(now, outlook.blind_spot.end)), true};
+        return {text.arg(clock_text(minute_from(outlook.blind_spot.end)), wait_text(now, minute_from(outlook.blind_spot.end))),
+                true};
     case ZOR_outlook_kind::entering_zone:
     case ZOR_outlook_kind::never_in_zone:
         return {QCoreApplication::translate("ZOR_Obj_List", "Out of zone"), true};

@@ -22,6 +22,11 @@ QString clock_text(double instant)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(instant * 1000))).toString(QStringLiteral("HH:mm"));
 }
 
+double minute_from(double instant)
+{
+    return std::ceil(instant / seconds_per_minute) * seconds_per_minute;
+}
+
 QString when_text(double now, double instant)
 {
     const double half_day = seconds_per_day / 2;
@@ -52,19 +57,19 @@ QString visibility_answer(const ZOR_visibility &visibility, double now, double u
     case ZOR_outlook_kind::in_blind_spot:
         return QCoreApplication::translate(
                    "ZOR_plan", "Within 5° of the zenith until %1 (%2): the telescope cannot follow it now")
-            .arg(clock_text(outlook.blind_spot.end), wait_text(now, outlook.blind_spot.end));
+            .arg(clock_text(minute_from(outlook.blind_spot.end)), wait_text(now, minute_from(outlook.blind_spot.end)));
     case ZOR_outlook_kind::in_zone_throughout:
         return QCoreApplication::translate("ZOR_plan", "In the zone throughout the next 24 hours");
     case ZOR_outlook_kind::leaving_into_blind_spot:
         return QCoreApplication::translate(
                    "ZOR_plan", "Within 5° of the zenith from %1 to %2: the telescope cannot follow it then")
-            .arg(clock_text(outlook.blind_spot.start), clock_text(outlook.blind_spot.end));
+            .arg(clock_text(outlook.blind_spot.start), clock_text(minute_from(outlook.blind_spot.end)));
     case ZOR_outlook_kind::leaving_zone:
         return QCoreApplication::translate("ZOR_plan", "In the zone now; leaves it at %1 (%2), sinking below 80°")
             .arg(clock_text(outlook.zone.end), wait_text(now, outlook.zone.end));
     case ZOR_outlook_kind::entering_zone:
         return QCoreApplication::translate("ZOR_plan", "Enters the zone at %1 (%2)")
-            .arg(clock_text(outlook.zone.start), wait_text(now, outlook.zone.start));
+            .arg(clock_text(minute_from(outlook.zone.start)), wait_text(now, minute_from(outlook.zone.start)));
     case ZOR_outlook_kind::never_in_zone:
         break;
     }

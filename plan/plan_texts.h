@@ -25,6 +25,10 @@ QString visibility_answer(const ZOR_object &target, double now, const ZOR_planne
 // Pieces that other displays share: the local time of an instant as "HH:mm"
 // and the wait until it as "in 12 min" or "in 1 h 05 min".
 QString clock_text(double instant);
+// The first whole minute at or after an instant: a time from which a target
+// can be followed is shown rounded up, never before it can; times until
+// which it can are shown cut to the minute, never after.
+double minute_from(double instant);
 // An instant as a table shows it beside now: "HH:mm" within the next 12 h,
 // "HH:mm, 8 h ago" (or "35 min ago") within the last 12 h, and with its date
 // as "dd.MM HH:mm" when farther.

@@ -269,7 +269,9 @@ QString ZOR_tonight_model::display_text(int target, int column) const
     const ZOR_tonight_answer &a = *table.answer(target);
     if (is_tonight_time_column(column)) {
         const std::optional<double> instant = tonight_time_of(a, column);
-        return instant ? when_text(current, *instant) : QString();
+        if (!instant)
+            return QString();
+        return when_text(current, column == enters_column ? minute_from(*instant) : *instant);
     }
     switch (column) {
     case z_now_column:

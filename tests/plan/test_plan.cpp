@@ -146,6 +146,22 @@ void TestPlan::answers_data()
         << QVector<ZOR_interval>{{now + 720, now + 9000}} << QVector<ZOR_interval>{{now - 60, now + 720}}
         << QStringLiteral("Within 5° of the zenith until %1 (in 12 min): the telescope cannot follow it now")
                .arg(at(now + 720));
+    // Rounded inward: an entry up to the next minute, an exit down.
+    QTest::newRow("enters within a minute")
+        << QVector<ZOR_interval>{{now + 3905, now + 9000}} << QVector<ZOR_interval>{}
+        << QStringLiteral("Enters the zone at %1 (in 1 h 06 min)").arg(at(now + 3960));
+    QTest::newRow("leaves within a minute")
+        << QVector<ZOR_interval>{{now - 100, now + 7859}} << QVector<ZOR_interval>{}
+        << QStringLiteral("In the zone now; leaves it at %1 (in 2 h 10 min), sinking below 80°").arg(at(now + 7800));
+    QTest::newRow("the blind spot within minutes")
+        << QVector<ZOR_interval>{{now - 100, now + 659}, {now + 1501, now + 9000}}
+        << QVector<ZOR_interval>{{now + 659, now + 1501}}
+        << QStringLiteral("Within 5° of the zenith from %1 to %2: the telescope cannot follow it then")
+               .arg(at(now + 600), at(now + 1560));
+    QTest::newRow("out of the blind spot within a minute")
+        << QVector<ZOR_interval>{{now + 661, now + 9000}} << QVector<ZOR_interval>{{now - 60, now + 661}}
+        << QStringLiteral("Within 5° of the zenith until %1 (in 12 min): the telescope cannot follow it now")
+               .arg(at(now + 720));
     QTest::newRow("never") << QVector<ZOR_interval>{} << QVector<ZOR_interval>{}
                            << QStringLiteral("Not in the zone in the next 24 hours");
     QTest::newRow("all day") << QVector<ZOR_interval>{{now, now + seconds_per_day}} << QVector<ZOR_interval>{}

@@ -392,6 +392,13 @@ void TestTonight::now_and_next_order()
         last_key = key;
         in_zone += row_group == 0;
         entering += row_group == 1;
+        // The entry shown is never before the first second in the zone.
+        if (row_group == 1) {
+            const QDateTime shown = QDateTime::fromSecsSinceEpoch(qint64(std::ceil(key / 60) * 60));
+            const QString expected = shown.toString(key - model.now() > 12 * 3600 ? QStringLiteral("dd.MM HH:mm")
+                                                                                    : QStringLiteral("HH:mm"));
+            QCOMPARE(model.index(row, ZOR_tonight_model::enters_column).data().toString(), expected);
+        }
     }
     QVERIFY(in_zone > 1 && entering > 1 && group == 2);
     // The rising target is among the next ones, the one never up among the rest.
