@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -112,10 +114,19 @@ bool configure(QSqlDatabase &db, QString *error)
 {
     // WAL keeps readers and the writer apart; FULL makes each commit
     // survive a power cut as well as a killed program.
-    QSqlQuery journal(db);
-    if (!journal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !journal.next()) {
-        *error = journal.lastError().text();
-        return false;
+    // Another copy making the file at the same moment may hold it while it
+    // turns the journal on: that is waited for as any other lock is.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QSqlQuery journal(db);
+        if (journal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && journal.next())
+            break;
+        if (waited.elapsed() >= busy_wait_ms) {
+            *error = journal.lastError().text();
+            return false;
+        }
+        QThread::msleep(20);
     }
     // The journal is copied into the file every few batches and cut back
     // then: a reader left open (the log window) must not let it grow with

@@ -548,8 +548,8 @@ void TestNightLog::two_writers_at_once()
     second.start(QString::fromLocal8Bit(writer_program), {path(), QString::number(each), QStringLiteral("second")});
     QVERIFY(first.waitForFinished(120000));
     QVERIFY(second.waitForFinished(120000));
-    QCOMPARE(first.exitCode(), 0);
-    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(first.exitCode() == 0, first.readAllStandardError().constData());
+    QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
     Reader reader(path());
     QCOMPARE(reader.integrity(), QStringLiteral("ok"));
     QHash<QString, int> seen;
