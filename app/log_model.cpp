@@ -36,6 +36,19 @@ QString lst_text(const std::optional<double> &lst_sec)
     return lst_sec ? QString::fromLatin1(format_hms(*lst_sec)).left(8) : QString();
 }
 
+// A job's work through a connection of its own, its thread's heap given
+// back afterwards: each reads a whole night.
+template<typename Work> auto read_and_return_heap(const QString &path, Work work)
+{
+    mark_worker_heap();
+    auto result = [&] {
+        const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
+        return work(job.db());
+    }();
+    return_heap_memory();
+    return result;
+}
+
 } // namespace
 
 ZOR_log_model::ZOR_log_model(const QString &path, QObject *parent)
@@ -85,14 +98,9 @@ void ZOR_log_model::show_night(const QString &night, const QString &search)
     const std::optional<qint64> until = night == night_of(now_ms) ? std::optional<qint64>(now_ms) : std::nullopt;
     const QString path = file_path;
     report_loading.setFuture(QtConcurrent::run(&report_jobs, [path, night, until] {
-        mark_worker_heap();
-        ZOR_night_report report;
-        {
-            const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
-            report = night_report(log_events(job.db(), log_event_ids(job.db(), night)), until);
-        }
-        return_heap_memory();
-        return report;
+        return read_and_return_heap(path, [&](QSqlDatabase db) {
+            return night_report(log_events(db, log_event_ids(db, night)), until);
+        });
     }));
 }
 
@@ -106,14 +114,7 @@ void ZOR_log_model::load_ids()
 {
     const int asked = ++generation;
     ids_loading.setFuture(QtConcurrent::run(&row_jobs, [asked, path = file_path, night = shown_night, search = shown_search] {
-        mark_worker_heap();
-        Loaded loaded{asked, {}};
-        {
-            const ZOR_log_connection job(path, ZOR_log_connection::Access::read);
-            loaded.ids = log_event_ids(job.db(), night, search);
-        }
-        return_heap_memory();
-        return loaded;
+        return Loaded{asked, read_and_return_heap(path, [&](QSqlDatabase db) { return log_event_ids(db, night, search); })};
     }));
 }
 

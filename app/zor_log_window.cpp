@@ -3,7 +3,6 @@
 #include "app/log_model.h"
 #include "app/log_report_model.h"
 #include "app/night_log.h"
-#include "list/lst_format.h"
 #include "list/save_place.h"
 
 #include <QComboBox>
